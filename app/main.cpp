@@ -1,0 +1,52 @@
+#include "app/main.h"
+
+#include "handoff/page_address.h"
+#include "handoff/trim.h"
+#include "platform/application.h"
+#include "platform/shell.h"
+
+#include <chrono>
+#include <thread>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Long enough for the pressed button to be seen, short enough not to feel slow.
+constexpr auto kPressDuration = std::chrono::milliseconds(200);
+
+}  // namespace
+
+TForm1::TForm1()
+{
+    LoadDesign("main.design",
+        {
+            .Fields = {{"BackgroundImage", &BackgroundImage}, {"BtnImage", &BtnImage},
+                {"DownBtnImage", &DownBtnImage}, {"UpBtnImage", &UpBtnImage}, {"RegKeyEdit", &RegKeyEdit}},
+            .Methods = {{"FormShow", TNotifyEvent([this](TObject* s) { FormShow(s); })},
+                {"BtnImageClick", TNotifyEvent([this](TObject* s) { BtnImageClick(s); })},
+                {"RegKeyEditKeyDown",
+                    TKeyEvent([this](TObject* s, Word& k, TShiftState sh) { RegKeyEditKeyDown(s, k, sh); })}},
+        });
+}
+
+void TForm1::FormShow(TObject* /*Sender*/)
+{
+    SetCaption(kShownTitle);
+    Application->SetTitle(kShownTitle);
+}
+
+void TForm1::BtnImageClick(TObject* /*Sender*/)
+{
+    BtnImage->Picture.Assign(DownBtnImage->Picture);
+    Update();
+    std::this_thread::sleep_for(kPressDuration);
+    BtnImage->Picture.Assign(UpBtnImage->Picture);
+    OpenWithDefaultHandler(Application->Handle(), PageAddress(Trim(RegKeyEdit->Text())));
+}
+
+void TForm1::RegKeyEditKeyDown(TObject* /*Sender*/, Word& Key, TShiftState /*Shift*/)
+{
+    if (Key == vkReturn)
+        BtnImageClick(this);
+}

@@ -1,0 +1,17 @@
+# cmake -DOUTPUT=file.cpp -DFILES=a|b -P WriteEmbedded.cmake: writes the files as byte arrays
+# with a table of them by name. FILES is separated by '|', which survives the command line.
+string(REPLACE "|" ";" FILES "${FILES}")
+set(arrays "")
+set(entries "")
+set(index 0)
+foreach(path IN LISTS FILES)
+  get_filename_component(name "${path}" NAME)
+  file(READ "${path}" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
+  string(APPEND arrays "alignas(4) const std::uint8_t file${index}[] = {\n${bytes}};\n")
+  string(APPEND entries "    {\"${name}\", {file${index}, sizeof file${index}}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+file(WRITE "${OUTPUT}.new" "// Written by the build; do not edit.\n#include \"platform/embedded.h\"\n\nnamespace {\n${arrays}}  // namespace\n\nextern const EmbeddedFileEntry kEmbeddedFiles[] = {\n${entries}};\nextern const std::size_t kEmbeddedFileCount = ${index};\n")
+file(RENAME "${OUTPUT}.new" "${OUTPUT}")

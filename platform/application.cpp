@@ -1,0 +1,9 @@
+#include "platform/application.h"
+
+namespace {
+
+TApplication theApplication;
+
+}  // namespace
+
+TApplication* Application = &theApplication;

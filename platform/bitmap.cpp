@@ -1,0 +1,53 @@
+#include "platform/bitmap.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kInfoHeaderSize = 40;
+
+std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+void Require(bool condition, const char* what)
+{
+    if (!condition)
+        throw std::invalid_argument(what);
+}
+
+}  // namespace
+
+std::shared_ptr<const TBitmap> TBitmap::FromFileImage(std::span<const std::uint8_t> file)
+{
+    Require(file.size() >= kFileHeaderSize + kInfoHeaderSize && file[0] == 'B' && file[1] == 'M',
+        "not a bitmap file image");
+    Require(Le32(file, 14) == kInfoHeaderSize, "not a 40-byte information header");
+    const auto width = static_cast<std::int32_t>(Le32(file, 18));
+    const auto height = static_cast<std::int32_t>(Le32(file, 22));
+    Require(width > 0 && height > 0, "not a bottom-up bitmap of positive size");
+    Require(Le16(file, 28) == 24 && Le32(file, 30) == 0, "not an uncompressed 24-bit bitmap");
+    const std::size_t offset = Le32(file, 10);
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    Require(offset >= kFileHeaderSize + kInfoHeaderSize && offset <= file.size()
+            && (file.size() - offset) / stride >= static_cast<std::size_t>(height),
+        "pixel data shorter than the bitmap's size");
+    return std::shared_ptr<const TBitmap>(new TBitmap(file, width, height, offset));
+}
+
+void TPicture::Assign(const TPicture& source) { Assign(source.bitmap_); }
+
+void TPicture::Assign(std::shared_ptr<const TBitmap> bitmap)
+{
+    bitmap_ = std::move(bitmap);
+    if (OnChange)
+        OnChange();
+}

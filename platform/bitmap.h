@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+// An uncompressed 24-bit device-independent bitmap, kept as its whole file image.
+class TBitmap {
+public:
+    // Throws std::invalid_argument naming what is wrong when the bytes are not such a bitmap.
+    static std::shared_ptr<const TBitmap> FromFileImage(std::span<const std::uint8_t> file);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    std::span<const std::uint8_t> FileImage() const { return file_; }
+    // The pixel rows as stored: bottom-up, blue-green-red, each row filled up to 4 bytes.
+    std::span<const std::uint8_t> Pixels() const { return file_.subspan(pixelOffset_); }
+    int Stride() const { return (width_ * 3 + 3) / 4 * 4; }
+
+private:
+    TBitmap(std::span<const std::uint8_t> file, int width, int height, std::size_t pixelOffset)
+        : file_(file), width_(width), height_(height), pixelOffset_(pixelOffset)
+    {
+    }
+
+    std::span<const std::uint8_t> file_;
+    int width_;
+    int height_;
+    std::size_t pixelOffset_;
+};
+
+class TPicture {
+public:
+    const TBitmap* Bitmap() const { return bitmap_.get(); }
+
+    // Takes the source's picture, sharing its image data; the previous picture is released.
+    void Assign(const TPicture& source);
+    void Assign(std::shared_ptr<const TBitmap> bitmap);
+
+    std::function<void()> OnChange;
+
+private:
+    std::shared_ptr<const TBitmap> bitmap_;
+};

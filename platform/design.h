@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/bitmap.h"
+#include "platform/types.h"
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// A stored window design: the form's properties and its controls in stacking order, read from
+// text in object/property form.
+
+enum class TBorderStyle { bsNone, bsSingle };
+enum class TPosition { poDesigned, poDesktopCenter };
+enum class TColor { clBtnFace, clWindow, clWindowText };
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+enum class TFontCharset { ANSI_CHARSET, DEFAULT_CHARSET };
+
+using TBorderIcons = unsigned;
+constexpr TBorderIcons biSystemMenu = 1;
+constexpr TBorderIcons biMinimize = 2;
+constexpr TBorderIcons biMaximize = 4;
+
+using TFontStyles = unsigned;
+constexpr TFontStyles fsBold = 1;
+constexpr TFontStyles fsItalic = 2;
+constexpr TFontStyles fsUnderline = 4;
+constexpr TFontStyles fsStrikeOut = 8;
+
+class DesignError : public std::runtime_error {
+public:
+    DesignError(std::string_view file, int line, const std::string& what)
+        : std::runtime_error(std::string(file) + ":" + std::to_string(line) + ": " + what)
+    {
+    }
+};
+
+// A name the design refers to (a handler or a control), with where it stands.
+struct DesignReference {
+    std::string Name;
+    int Line = 0;
+
+    bool Empty() const { return Name.empty(); }
+};
+
+struct TFontDesign {
+    std::string Name = "MS Sans Serif";
+    int Height = -11;  // negative: character height in pixels, without the internal leading
+    TFontCharset Charset = TFontCharset::DEFAULT_CHARSET;
+    TColor Color = TColor::clWindowText;
+    TFontStyles Style = 0;
+};
+
+struct ControlDesign {
+    std::string Name;
+    std::string ClassName;
+    int Line = 0;
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Visible = true;
+
+    TRect Bounds() const { return {Left, Top, Width, Height}; }
+};
+
+struct ImageDesign : ControlDesign {
+    std::shared_ptr<const TBitmap> Picture;
+    DesignReference OnClick;
+};
+
+struct EditDesign : ControlDesign {
+    TBorderStyle BorderStyle = TBorderStyle::bsSingle;
+    TBevelCut BevelOuter = TBevelCut::bvRaised;
+    bool AutoSelect = true;
+    bool HideSelection = true;
+    int TabOrder = 0;
+    std::string Text;
+    DesignReference OnKeyDown;
+};
+
+using AnyControlDesign = std::variant<ImageDesign, EditDesign>;
+
+struct FormDesign {
+    std::string FileName;
+    int Line = 0;
+    std::string Name;
+    std::string ClassName;
+    int Left = 0;
+    int Top = 0;
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    TBorderStyle BorderStyle = TBorderStyle::bsSingle;
+    TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
+    std::string Caption;
+    TColor Color = TColor::clBtnFace;
+    TFontDesign Font;
+    TPosition Position = TPosition::poDesigned;
+    DesignReference ActiveControl;
+    DesignReference OnShow;
+    std::vector<AnyControlDesign> Controls;  // stacking order, bottom first
+};
+
+// Finds a file that the design names, such as a picture; nullopt when there is none.
+using DesignFiles = std::function<std::optional<std::span<const std::uint8_t>>(std::string_view)>;
+
+// Reads a design; throws DesignError naming the line of the first fault.
+FormDesign ReadDesign(std::string_view text, std::string_view fileName, const DesignFiles& files);

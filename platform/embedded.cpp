@@ -1,0 +1,13 @@
+#include "platform/embedded.h"
+
+// Written by the build from the program's designs and the pictures they name.
+extern const EmbeddedFileEntry kEmbeddedFiles[];
+extern const std::size_t kEmbeddedFileCount;
+
+std::optional<std::span<const std::uint8_t>> EmbeddedFile(std::string_view name)
+{
+    for (const auto& file : std::span(kEmbeddedFiles, kEmbeddedFileCount))
+        if (file.Name == name)
+            return file.Bytes;
+    return std::nullopt;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/design.h"
+#include "platform/types.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// What a form class offers its design to bind by name: its control fields and its handlers.
+struct Published {
+    std::map<std::string, std::variant<TImage**, TEdit**>, std::less<>> Fields;
+    std::map<std::string, std::variant<TNotifyEvent, TKeyEvent>, std::less<>> Methods;
+};
+
+// Fails with DesignError when the design and the class do not match name for name and kind for
+// kind, so that a form is never left with an unbound field or handler.
+void CheckBindings(const FormDesign& design, const Published& published);
+
+class TForm : public TObject {
+public:
+    ~TForm() override;
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
+    // Shows the window; OnShow runs while it is being shown, before it is first drawn.
+    void Show();
+    // Carries out the pending repaints at once, so that they reach the screen now.
+    void Update();
+    TWindowHandle Handle() const;
+
+    TNotifyEvent OnShow;
+
+    // For the backend: the picture controls bottom first, mouse input and repaint requests.
+    const std::vector<TImage*>& Images() const { return images_; }
+    void MouseDown(TPoint at, bool secondOfDoubleClick);
+    void MouseUp(TPoint at);
+    void Invalidate(const TRect& area);
+
+    struct Native;
+    Native& GetNative() const { return *native_; }
+
+protected:
+    TForm();
+    // Creates the window and its controls from an embedded design and binds them to the class.
+    void LoadDesign(std::string_view designFile, const Published& published);
+
+private:
+    void CreateNative(const FormDesign& design);
+    void SetActiveControl(TEdit& control);
+    TImage* ImageAt(TPoint at) const;
+
+    std::vector<std::unique_ptr<TControl>> controls_;
+    std::vector<TImage*> images_;
+    std::unique_ptr<Native> native_;  // the window goes first, with the native fields in it
+    TImage* mouseDownOn_ = nullptr;
+};

@@ -1,0 +1,63 @@
+#include "platform/qt/native.h"
+
+#include <QtGlobal>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// Qt reads options from the command line; the program takes none, so it gets a fixed one.
+int argumentCount = 1;
+char programName[] = "quorian-downloader";
+char* arguments[] = {programName, nullptr};
+
+// While the display is being opened, Qt's own complaints are replaced by one clear line.
+void StartupMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& /*message*/)
+{
+    if (type != QtFatalMsg)
+        return;
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "quorian-downloader: needs a graphical display, and none could be opened (%s%s)\n",
+        display ? "DISPLAY=" : "DISPLAY is not set", display ? display : "");
+    _exit(1);
+}
+
+// Logging off ends the program as closing its window does.
+void EndCleanly(int /*signal*/) { _exit(0); }
+
+}  // namespace
+
+TApplication::TApplication() : native_(std::make_unique<Native>()) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    std::signal(SIGTERM, EndCleanly);
+    std::signal(SIGHUP, EndCleanly);
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
+    native_->App = std::make_unique<QApplication>(argumentCount, arguments);
+    qInstallMessageHandler(previous);
+}
+
+// X desktops give a task bar entry to the window itself; the application title becomes the
+// window's icon name, which is what such entries and iconified windows show.
+void TApplication::SetTitle(const std::string& title)
+{
+    title_ = title;
+    if (MainForm() != nullptr)
+        WidgetOf(*MainForm()).setWindowIconText(QString::fromStdString(title));
+}
+
+void TApplication::MainFormCreated() { SetTitle(title_); }
+
+void TApplication::Run()
+{
+    MainForm()->Show();
+    QApplication::exec();
+}
+
+TWindowHandle TApplication::Handle() const { return MainForm() != nullptr ? MainForm()->Handle() : 0; }

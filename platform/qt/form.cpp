@@ -1,0 +1,183 @@
+#include "platform/qt/native.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+QPalette::ColorRole RoleOf(TColor color)
+{
+    switch (color) {
+    case TColor::clBtnFace: return QPalette::Button;
+    case TColor::clWindow: return QPalette::Base;
+    case TColor::clWindowText: return QPalette::Text;
+    }
+    return QPalette::Button;
+}
+
+QFont FontOf(const TFontDesign& design)
+{
+    // The nearest shapes Debian ships for the classic small dialog font, same character height.
+    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arimo", "DejaVu Sans"});
+    QFont font(QString::fromStdString(design.Name));
+    font.setPixelSize(std::abs(design.Height));
+    font.setBold(design.Style & fsBold);
+    font.setItalic(design.Style & fsItalic);
+    font.setUnderline(design.Style & fsUnderline);
+    font.setStrikeOut(design.Style & fsStrikeOut);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+Qt::WindowFlags FlagsOf(const FormDesign& design)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (design.BorderIcons & biSystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (design.BorderIcons & biMinimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (design.BorderIcons & biMaximize)
+        flags |= Qt::WindowMaximizeButtonHint;
+    if (design.BorderStyle == TBorderStyle::bsNone)
+        flags = Qt::Window | Qt::FramelessWindowHint;
+    return flags;
+}
+
+QRect ToQRect(const TRect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
+
+bool IsLeftButton(const QMouseEvent* event) { return event->button() == Qt::LeftButton; }
+
+TPoint PointOf(const QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    return {p.x(), p.y()};
+}
+
+}  // namespace
+
+FormWidget::FormWidget(TForm& form, const FormDesign& design)
+    : QWidget(nullptr, FlagsOf(design)), form_(form), centreOnDesktop_(design.Position == TPosition::poDesktopCenter)
+{
+    setWindowTitle(QString::fromStdString(design.Caption));
+    setFixedSize(design.ClientWidth, design.ClientHeight);
+    move(design.Left, design.Top);
+    setFont(FontOf(design.Font));
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, colours.color(RoleOf(design.Font.Color)));
+    colours.setColor(QPalette::Window, colours.color(RoleOf(design.Color)));
+    setPalette(colours);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FormWidget::Invalidate(const QRect& area)
+{
+    pending_ += area;
+    update(area);
+}
+
+void FormWidget::UpdateNow()
+{
+    if (!pending_.isEmpty())
+        repaint(std::exchange(pending_, {}));
+}
+
+const QImage& FormWidget::ImageOf(const TBitmap& bitmap)
+{
+    auto known = images_.find(&bitmap);
+    if (known == images_.end()) {
+        const QImage rows(bitmap.Pixels().data(), bitmap.Width(), bitmap.Height(), bitmap.Stride(),
+            QImage::Format_BGR888);
+        known = images_.emplace(&bitmap, rows.mirrored(false, true)).first;  // stored bottom-up
+    }
+    return known->second;
+}
+
+void FormWidget::paintEvent(QPaintEvent* event)
+{
+    pending_ -= event->region();
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().window());
+    // Pictures are never taken as opaque: each repaint goes from the bottom up.
+    for (const TImage* image : form_.Images()) {
+        const TBitmap* bitmap = image->Picture.Bitmap();
+        if (!image->Visible || bitmap == nullptr)
+            continue;
+        const QRect bounds = ToQRect(image->BoundsRect);
+        painter.setClipRect(bounds);
+        painter.drawImage(bounds.topLeft(), ImageOf(*bitmap));
+    }
+}
+
+void FormWidget::PlaceAtDesktopCentre()
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QSize outer = frameGeometry().size();
+    move(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
+}
+
+void FormWidget::showEvent(QShowEvent* event)
+{
+    // A restore from the task bar shows the window again without being its first showing.
+    if (!event->spontaneous() && form_.OnShow)
+        form_.OnShow(&form_);
+    if (centreOnDesktop_ && !placed_)
+        PlaceAtDesktopCentre();
+}
+
+void FormWidget::moveEvent(QMoveEvent* /*event*/)
+{
+    // The frame's size is known only once the window manager has framed the window; centre
+    // the whole frame then, once.
+    if (centreOnDesktop_ && !placed_ && isVisible() && frameGeometry() != geometry()) {
+        placed_ = true;
+        PlaceAtDesktopCentre();
+    }
+}
+
+void FormWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (IsLeftButton(event))
+        form_.MouseDown(PointOf(event), false);
+}
+
+void FormWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (IsLeftButton(event))
+        form_.MouseDown(PointOf(event), true);
+}
+
+void FormWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (IsLeftButton(event))
+        form_.MouseUp(PointOf(event));
+}
+
+QWidget& WidgetOf(const TForm& form) { return *form.GetNative().Widget; }
+
+TForm::TForm() : native_(std::make_unique<Native>()) {}
+
+TForm::~TForm() = default;
+
+void TForm::CreateNative(const FormDesign& design) { native_->Widget = std::make_unique<FormWidget>(*this, design); }
+
+std::string TForm::Caption() const { return native_->Widget->windowTitle().toStdString(); }
+
+void TForm::SetCaption(const std::string& caption)
+{
+    native_->Widget->setWindowTitle(QString::fromStdString(caption));
+}
+
+void TForm::Show() { native_->Widget->show(); }
+
+void TForm::Update() { native_->Widget->UpdateNow(); }
+
+TWindowHandle TForm::Handle() const { return native_->Widget->winId(); }
+
+void TForm::Invalidate(const TRect& area) { native_->Widget->Invalidate(ToQRect(area)); }
+
+void TForm::SetActiveControl(TEdit& control) { control.GetNative().Field->setFocus(); }

@@ -1,0 +1,74 @@
+#pragma once
+
+// The Qt shapes behind the neutral classes; only this backend sees them.
+
+#include "platform/application.h"
+#include "platform/form.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QRegion>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+// The launcher window: paints its picture controls itself, bottom first, and hands mouse
+// input to the neutral form, which decides what is a click.
+class FormWidget : public QWidget {
+public:
+    FormWidget(TForm& form, const FormDesign& design);
+
+    void Invalidate(const QRect& area);
+    void UpdateNow();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    const QImage& ImageOf(const TBitmap& bitmap);
+    void PlaceAtDesktopCentre();
+
+    TForm& form_;
+    QRegion pending_;
+    std::map<const TBitmap*, QImage> images_;
+    bool centreOnDesktop_;
+    bool placed_ = false;
+};
+
+struct TForm::Native {
+    std::unique_ptr<FormWidget> Widget;
+};
+
+// The key field: a flat line edit that reports key-downs before its own handling.
+class KeyField : public QLineEdit {
+public:
+    KeyField(TEdit& edit, const EditDesign& design, QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    TEdit& edit_;
+    bool autoSelect_;
+    bool isFocusedControl_ = false;  // stays so while the window is merely inactive
+};
+
+struct TEdit::Native {
+    KeyField* Field;  // owned by the form's widget
+};
+
+struct TApplication::Native {
+    std::unique_ptr<QApplication> App;
+};
+
+QWidget& WidgetOf(const TForm& form);

@@ -1,0 +1,250 @@
+#include "platform/design.h"
+#include "platform/embedded.h"
+#include "platform/form.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string SourceText(const std::string& path)
+{
+    const auto bytes = ReadFile(std::string(SOURCE_DIR) + "/" + path);
+    return {bytes.begin(), bytes.end()};
+}
+
+// The pictures as they lie in the source tree.
+class ArtFiles {
+public:
+    std::optional<std::span<const std::uint8_t>> operator()(std::string_view name)
+    {
+        auto& bytes = files_[std::string(name)];
+        if (bytes.empty())
+            bytes = ReadFile(std::string(SOURCE_DIR) + "/art/" + std::string(name));
+        if (bytes.empty())
+            return std::nullopt;
+        return std::span<const std::uint8_t>(bytes);
+    }
+
+private:
+    std::map<std::string, std::vector<std::uint8_t>> files_;
+};
+
+FormDesign ReadFromSource(const std::string& text)
+{
+    static ArtFiles files;
+    return ReadDesign(text, "test.design", [](std::string_view name) { return files(name); });
+}
+
+template <class D>
+const D& Control(const FormDesign& form, std::size_t index)
+{
+    return std::get<D>(form.Controls.at(index));
+}
+
+TEST(StoredDesign, HoldsTheLauncherWindow)
+{
+    const FormDesign form = ReadFromSource(SourceText("app/main.design"));
+    EXPECT_EQ(form.Name, "Form1");
+    EXPECT_EQ(form.ClassName, "TForm1");
+    EXPECT_EQ(form.Left, 204);
+    EXPECT_EQ(form.Top, 158);
+    EXPECT_EQ(form.ClientWidth, 450);
+    EXPECT_EQ(form.ClientHeight, 300);
+    EXPECT_EQ(form.BorderStyle, TBorderStyle::bsSingle);
+    EXPECT_EQ(form.BorderIcons, biSystemMenu);
+    EXPECT_EQ(form.Caption, "Tarnovi Bexhold Downloader");
+    EXPECT_EQ(form.Color, TColor::clBtnFace);
+    EXPECT_EQ(form.Font.Name, "MS Sans Serif");
+    EXPECT_EQ(form.Font.Height, -11);
+    EXPECT_EQ(form.Font.Charset, TFontCharset::DEFAULT_CHARSET);
+    EXPECT_EQ(form.Font.Color, TColor::clWindowText);
+    EXPECT_EQ(form.Font.Style, 0U);
+    EXPECT_EQ(form.Position, TPosition::poDesktopCenter);
+    EXPECT_EQ(form.ActiveControl.Name, "RegKeyEdit");
+    EXPECT_EQ(form.OnShow.Name, "FormShow");
+}
+
+TEST(StoredDesign, HoldsTheControlsBottomFirst)
+{
+    const FormDesign form = ReadFromSource(SourceText("app/main.design"));
+    struct Expected {
+        const char* Name;
+        TRect Bounds;
+        bool Visible;
+        int PictureWidth;
+        int PictureHeight;
+        const char* OnClick;
+    };
+    const Expected images[] = {
+        {"BackgroundImage", {0, 0, 450, 300}, true, 450, 300, ""},
+        {"BtnImage", {71, 219, 322, 37}, true, 314, 40, "BtnImageClick"},
+        {"DownBtnImage", {79, 75, 322, 32}, false, 314, 40, ""},
+        {"UpBtnImage", {103, 11, 322, 32}, false, 314, 40, ""},
+    };
+    ASSERT_EQ(form.Controls.size(), 5U);
+    for (std::size_t i = 0; i < std::size(images); ++i) {
+        const auto& image = Control<ImageDesign>(form, i);
+        SCOPED_TRACE(image.Name);
+        EXPECT_EQ(image.Name, images[i].Name);
+        const TRect b = image.Bounds();
+        EXPECT_EQ(std::tie(b.Left, b.Top, b.Width, b.Height),
+            std::tie(images[i].Bounds.Left, images[i].Bounds.Top, images[i].Bounds.Width, images[i].Bounds.Height));
+        EXPECT_EQ(image.Visible, images[i].Visible);
+        ASSERT_NE(image.Picture, nullptr);
+        EXPECT_EQ(image.Picture->Width(), images[i].PictureWidth);
+        EXPECT_EQ(image.Picture->Height(), images[i].PictureHeight);
+        EXPECT_EQ(image.OnClick.Name, images[i].OnClick);
+    }
+    // The button starts with the very picture its released holder keeps.
+    EXPECT_EQ(Control<ImageDesign>(form, 1).Picture, Control<ImageDesign>(form, 3).Picture);
+
+    const auto& edit = Control<EditDesign>(form, 4);
+    EXPECT_EQ(edit.Name, "RegKeyEdit");
+    const TRect b = edit.Bounds();
+    EXPECT_EQ(std::tie(b.Left, b.Top, b.Width, b.Height), std::make_tuple(95, 175, 274, 18));
+    EXPECT_EQ(edit.BorderStyle, TBorderStyle::bsNone);
+    EXPECT_EQ(edit.BevelOuter, TBevelCut::bvNone);
+    EXPECT_TRUE(edit.AutoSelect);
+    EXPECT_TRUE(edit.HideSelection);
+    EXPECT_EQ(edit.TabOrder, 0);
+    EXPECT_EQ(edit.Text, "Enter Key Here....");
+    EXPECT_EQ(edit.OnKeyDown.Name, "RegKeyEditKeyDown");
+}
+
+TEST(StoredDesign, TheProgramCarriesTheDesignAndPicturesByteForByte)
+{
+    for (const char* name : {"main.design", "background.bmp", "released-button.bmp", "pressed-button.bmp"}) {
+        const auto embedded = EmbeddedFile(name);
+        ASSERT_TRUE(embedded) << name;
+        const std::string path = std::string(name) == "main.design" ? "app/main.design" : std::string("art/") + name;
+        const auto onDisk = ReadFile(std::string(SOURCE_DIR) + "/" + path);
+        EXPECT_TRUE(std::equal(embedded->begin(), embedded->end(), onDisk.begin(), onDisk.end())) << name;
+    }
+    EXPECT_FALSE(EmbeddedFile("missing.bmp"));
+}
+
+// A design of a few lines around one fault.
+struct BrokenCase {
+    const char* Fault;
+    const char* Text;
+    int Line;
+    const char* Message;
+};
+
+const BrokenCase kBrokenDesigns[] = {
+    {"unknown form property", "object F: TF\n  Colour = clBtnFace\nend\n", 2, "unknown property 'Colour' of TF"},
+    {"unknown control property", "object F: TF\n  object I: TImage\n    Stretch = True\n  end\nend\n", 3,
+        "unknown property 'Stretch' of TImage"},
+    {"unknown control class", "object F: TF\n\n  object B: TButton\n  end\nend\n", 3, "unknown control class 'TButton'"},
+    {"unknown value", "object F: TF\n  BorderStyle = bsSizeable\nend\n", 2, "unknown value 'bsSizeable'"},
+    {"unknown set item", "object F: TF\n  BorderIcons = [biSystemMenu, biHelp]\nend\n", 2, "unknown value 'biHelp'"},
+    {"number where text belongs", "object F: TF\n  Caption = 12\nend\n", 2, "expected a quoted text"},
+    {"text where number belongs", "object F: TF\n  Left = '12'\nend\n", 2, "expected a number"},
+    {"not a boolean", "object F: TF\n  object I: TImage\n    Visible = Yes\n  end\nend\n", 3, "expected True or False"},
+    {"unclosed text", "object F: TF\n  Caption = 'Tarnovi\nend\n", 2, "closing quote"},
+    {"missing picture", "object F: TF\n  object I: TImage\n    Picture = 'nowhere.bmp'\n  end\nend\n", 3,
+        "picture 'nowhere.bmp' is not among the embedded files"},
+    {"picture that is no bitmap", "object F: TF\n  object I: TImage\n    Picture = 'README.md'\n  end\nend\n", 3,
+        "picture 'README.md': not a bitmap file image"},
+    {"missing end", "object F: TF\n  Left = 1\n", 2, "ends before the form's 'end'"},
+    {"text after the end", "object F: TF\nend\nend\n", 3, "text after the form's 'end'"},
+    {"nonsense line", "object F: TF\n  just words\nend\n", 2, "expected 'object Name: Class'"},
+};
+
+class BrokenDesignTest : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenDesignTest, FailsNamingTheLine)
+{
+    const auto& c = GetParam();
+    try {
+        ReadDesign(c.Text, "test.design", [](std::string_view name) -> std::optional<std::span<const std::uint8_t>> {
+            static const auto readme = ReadFile(std::string(SOURCE_DIR) + "/README.md");
+            if (name == "README.md")
+                return std::span<const std::uint8_t>(readme);
+            return std::nullopt;
+        });
+        FAIL() << "no error for: " << c.Fault;
+    } catch (const DesignError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("test.design:" + std::to_string(c.Line) + ": ", 0), 0U) << message;
+        EXPECT_NE(message.find(c.Message), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenDesignTest, testing::ValuesIn(kBrokenDesigns), [](const auto& info) {
+    std::string name;
+    for (const char c : std::string(info.param.Fault))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
+
+// The class side of binding: the launcher window's fields and handlers, as plain names.
+Published LauncherClass()
+{
+    static TImage* image = nullptr;
+    static TEdit* edit = nullptr;
+    return {
+        .Fields = {{"BackgroundImage", &image}, {"BtnImage", &image}, {"DownBtnImage", &image}, {"UpBtnImage", &image},
+            {"RegKeyEdit", &edit}},
+        .Methods = {{"FormShow", TNotifyEvent()}, {"BtnImageClick", TNotifyEvent()},
+            {"RegKeyEditKeyDown", TKeyEvent()}},
+    };
+}
+
+std::string BindingError(const std::string& from, const std::string& to, const Published& cls = LauncherClass())
+{
+    std::string text = SourceText("app/main.design");
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    try {
+        CheckBindings(ReadFromSource(text), cls);
+    } catch (const DesignError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(Binding, TheStoredDesignMatchesItsClass)
+{
+    EXPECT_EQ(BindingError("", ""), "no error");
+}
+
+TEST(Binding, FailsNamingTheLineOfAMismatch)
+{
+    EXPECT_EQ(BindingError("OnShow = FormShow", "OnShow = FormShown"),
+        "test.design:17: the form class has no 'FormShown'");
+    EXPECT_EQ(BindingError("OnClick = BtnImageClick", "OnClick = RegKeyEditKeyDown"),
+        "test.design:31: 'RegKeyEditKeyDown' is not a notify handler (Sender)");
+    EXPECT_EQ(BindingError("OnKeyDown = RegKeyEditKeyDown", "OnKeyDown = BtnImageClick"),
+        "test.design:60: 'BtnImageClick' is not a key handler (Sender, Key, Shift)");
+    EXPECT_EQ(BindingError("object UpBtnImage: TImage", "object UpButton: TImage"),
+        "test.design:41: the form class has no 'UpButton'");
+    EXPECT_EQ(BindingError("ActiveControl = RegKeyEdit", "ActiveControl = BtnImage"),
+        "test.design:16: the active control 'BtnImage' is not a text field of this form");
+}
+
+TEST(Binding, FailsWhenTheClassExpectsAnotherKindOrMoreControls)
+{
+    static TImage* image = nullptr;
+    Published imageForEdit = LauncherClass();
+    imageForEdit.Fields["RegKeyEdit"] = &image;
+    EXPECT_EQ(BindingError("", "", imageForEdit), "test.design:49: 'RegKeyEdit' is not a TEdit field");
+    Published extraField = LauncherClass();
+    extraField.Fields["LogoImage"] = &image;
+    EXPECT_EQ(BindingError("", "", extraField), "test.design:1: the design has no control for the field 'LogoImage'");
+}
+
+}  // namespace
