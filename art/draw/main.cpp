@@ -1,0 +1,55 @@
+// Draws the launcher's pictures and application icon into the folder given as argument.
+#include "formats.h"
+#include "pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+bool save(const QDir& folder, const char* name, const QByteArray& bytes)
+{
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        return true;
+    std::fprintf(stderr, "draw-art: cannot write %s\n", qPrintable(file.fileName()));
+    return false;
+}
+
+bool savePng(const QDir& folder, const QString& name, const QImage& image)
+{
+    if (image.save(folder.filePath(name), "PNG"))
+        return true;
+    std::fprintf(stderr, "draw-art: cannot write %s\n", qPrintable(folder.filePath(name)));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: draw-art OUTPUT-FOLDER\n");
+        return 2;
+    }
+    // Drawing needs fonts but no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+
+    const QImage background = drawBackground();
+    bool ok = save(folder, "background.bmp", dibFile(background));
+    ok = save(folder, "released-button.bmp", dibFile(drawButton(background, false))) && ok;
+    ok = save(folder, "pressed-button.bmp", dibFile(drawButton(background, true))) && ok;
+
+    QList<QImage> icons;
+    for (int size : {16, 32, 64}) {
+        icons.append(drawIcon(size));
+        ok = savePng(folder, QStringLiteral("mainicon-%1.png").arg(size), icons.last()) && ok;
+    }
+    ok = save(folder, "mainicon.ico", icoFile(icons)) && ok;
+    return ok ? 0 : 1;
+}
