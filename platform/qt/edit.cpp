@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include <limits>
+
 namespace {
 
 Word VirtualKeyOf(const QKeyEvent* event)
@@ -45,6 +47,7 @@ KeyField::KeyField(TEdit& edit, const EditDesign& design, QWidget* parent)
 {
     setGeometry(design.Left, design.Top, design.Width, design.Height);
     setVisible(design.Visible);
+    setMaxLength(std::numeric_limits<int>::max());  // the program sets no limit of its own
     if (design.BorderStyle == TBorderStyle::bsNone) {
         setFrame(false);
         // A frameless line edit still keeps a small inner margin; the text starts at the edge.

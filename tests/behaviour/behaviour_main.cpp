@@ -1,0 +1,15 @@
+#include "app/main.h"
+#include "platform/application.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application->Initialize();
+    Application->SetTitle(kStartupTitle);
+    return RUN_ALL_TESTS();
+}

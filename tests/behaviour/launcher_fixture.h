@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/main.h"
+#include "platform/application.h"
+#include "platform/qt/native.h"
+#include "recording_shell.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A fresh launcher window per test, shown and active, with nothing handed off yet.
+class LauncherWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RecordedHandOffs().clear();
+        form_ = std::make_unique<TForm1>();
+        Form1 = form_.get();
+        form_->Show();
+        Window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    }
+
+    void TearDown() override { Form1 = nullptr; }
+
+    QWidget& Window() const { return WidgetOf(*form_); }
+    QLineEdit& Field() const { return *Window().findChild<QLineEdit*>(); }
+
+    // A point of the window's client area, as the pictures' coordinates give it.
+    void Click(QPoint at) { QTest::mouseClick(&Window(), Qt::LeftButton, {}, at); }
+
+    std::vector<std::string> Addresses() const
+    {
+        std::vector<std::string> addresses;
+        for (const auto& handOff : RecordedHandOffs())
+            addresses.push_back(handOff.Address);
+        return addresses;
+    }
+
+    std::unique_ptr<TForm1> form_;
+};

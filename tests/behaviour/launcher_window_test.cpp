@@ -1,0 +1,81 @@
+#include "launcher_fixture.h"
+
+#include <QPalette>
+
+namespace {
+
+using KeyFieldAtStart = LauncherWindow;
+
+TEST_F(KeyFieldAtStart, HasTheFocusWithTheWholePromptSelected)
+{
+    EXPECT_TRUE(Field().hasFocus());
+    EXPECT_EQ(Field().text(), "Enter Key Here....");
+    EXPECT_EQ(Field().selectedText(), "Enter Key Here....");
+}
+
+TEST_F(KeyFieldAtStart, TypingOneCharacterReplacesThePrompt)
+{
+    QTest::keyClicks(&Field(), "K");
+    EXPECT_EQ(Field().text(), "K");
+}
+
+TEST_F(KeyFieldAtStart, AClickIntoTheFieldClearsTheSelectionAndPlacesTheCaret)
+{
+    QTest::mouseClick(&Field(), Qt::LeftButton, {}, QPoint(30, 9));
+    EXPECT_EQ(Field().text(), "Enter Key Here....");
+    EXPECT_FALSE(Field().hasSelectedText());
+    EXPECT_GT(Field().cursorPosition(), 0);
+    EXPECT_LT(Field().cursorPosition(), Field().text().size());
+}
+
+TEST_F(KeyFieldAtStart, TabShiftTabAndEscapeChangeNothing)
+{
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier},
+             {Qt::Key_Tab, Qt::ShiftModifier}, {Qt::Key_Escape, Qt::NoModifier}}) {
+        QTest::keyClick(&Field(), key, modifiers);
+        EXPECT_TRUE(Field().hasFocus()) << key;
+        EXPECT_EQ(Field().text(), "Enter Key Here....") << key;
+        EXPECT_EQ(Field().selectedText(), "Enter Key Here....") << key;
+    }
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_TRUE(RecordedHandOffs().empty());
+}
+
+TEST_F(KeyFieldAtStart, ComingBackToTheWindowKeepsCaretAndSelection)
+{
+    QTest::keyClicks(&Field(), "ABCD-1234");
+    Field().setSelection(2, 3);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(Field().hasFocus());
+    // Hidden while the window is inactive, though still there.
+    const QPalette& colours = Field().palette();
+    EXPECT_EQ(colours.color(QPalette::Inactive, QPalette::Highlight), colours.color(QPalette::Inactive, QPalette::Base));
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    EXPECT_TRUE(Field().hasFocus());
+    EXPECT_EQ(Field().text(), "ABCD-1234");
+    EXPECT_EQ(Field().selectionStart(), 2);
+    EXPECT_EQ(Field().selectedText(), "CD-");
+}
+
+TEST_F(LauncherWindow, ShowsTheShownTitleInCaptionAndTaskBarEntry)
+{
+    EXPECT_EQ(Window().windowTitle(), "Tarnovi Quorian Downloader");
+    EXPECT_EQ(Application->Title(), "Tarnovi Quorian Downloader");
+    EXPECT_EQ(form_->Caption(), "Tarnovi Quorian Downloader");
+}
+
+TEST_F(LauncherWindow, HasAFixedClientAreaAndTheFieldInItsPlace)
+{
+    EXPECT_EQ(Window().size(), QSize(450, 300));
+    EXPECT_EQ(Window().minimumSize(), Window().maximumSize());
+    EXPECT_FALSE(Window().windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(Field().geometry(), QRect(95, 175, 274, 18));
+    EXPECT_FALSE(Field().hasFrame());
+    EXPECT_EQ(Field().font().pixelSize(), 11);
+}
+
+}  // namespace
