@@ -24,14 +24,13 @@ void drawBand(QPainter& p)
     light.setColorAt(54.0 / bandBottom, grey(211));
     // The gloss: a soft horizon where the lit upper half gives way to the shaded lower one.
     light.setColorAt(60.0 / bandBottom, grey(197));
-    light.setColorAt(1, grey(160));
+    light.setColorAt(1, grey(162));
     p.fillRect(band, light);
 
     QLinearGradient towardRight(200, 0, width, 0);
     towardRight.setColorAt(0, grey(0, 0));
     towardRight.setColorAt(1, grey(0, 50));
     p.fillRect(band, towardRight);
-    p.fillRect(QRectF(0, bandBottom - 1, width, 1), grey(0, 40));
 }
 
 void drawEmblem(QPainter& p)
@@ -131,9 +130,10 @@ void drawProductName(QPainter& p)
 
     const QRawFont product = faceByCapHeight(Face::GothicBook, 34);
     const QString text = QStringLiteral("QUORIAN");
-    const qreal natural = advanceWidth(lettering(product, text));
-    const qreal spacing = (219 - natural) / (text.size() - 1);
-    engrave(p, QPointF(205, 96), lettering(product, text, spacing));
+    // Spread so that the ink, not the advances, runs from x 205 to 424.
+    const QRectF ink = lettering(product, text).boundingRect();
+    const qreal spacing = (220 - ink.width()) / (text.size() - 1);
+    engrave(p, QPointF(205 - ink.left(), 96), lettering(product, text, spacing));
 }
 
 void drawPanel(QPainter& p)
@@ -147,15 +147,15 @@ void drawPanel(QPainter& p)
     down.setColorAt(1, grey(46));
     p.fillPath(panel, down);
     QLinearGradient sides(13, 0, 436, 0);
-    sides.setColorAt(0, grey(0, 45));
+    sides.setColorAt(0, grey(0, 32));
     sides.setColorAt(0.12, grey(0, 0));
     sides.setColorAt(0.88, grey(0, 0));
-    sides.setColorAt(1, grey(0, 45));
+    sides.setColorAt(1, grey(0, 32));
     p.fillPath(panel, sides);
 
     // The band's shadow falls across panel, rim and ground alike.
     QLinearGradient shade(0, bandBottom, 0, bandBottom + 19);
-    shade.setColorAt(0, grey(0, 92));
+    shade.setColorAt(0, grey(0, 84));
     shade.setColorAt(0.25, grey(0, 50));
     shade.setColorAt(0.5, grey(0, 22));
     shade.setColorAt(0.75, grey(0, 7));

@@ -28,10 +28,10 @@ void drawShadow(QPainter& p, bool pressed)
     QImage shape = layer();
     QPainter s(&shape);
     s.setRenderHint(QPainter::Antialiasing);
-    s.fillPath(pillPath(pill.translated(pressed ? QPointF(0.5, 1.5) : QPointF(1.5, 3.5))),
-               grey(0, pressed ? 150 : 235));
+    s.fillPath(pillPath(pill.translated(pressed ? QPointF(0.5, 1.5) : QPointF(2, 3.5))),
+               grey(0, pressed ? 150 : 215));
     s.end();
-    p.drawImage(0, 0, blurred(shape, pressed ? 1 : 2));
+    p.drawImage(0, 0, blurred(shape, 1));
 }
 
 void drawPill(QPainter& p)

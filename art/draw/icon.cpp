@@ -44,8 +44,9 @@ void drawBands(QPainter& p, const Style& s)
 {
     const qreal nearest = 38, farthest = 98;
     const qreal step = (farthest - nearest) / s.bands;
+    p.fillRect(QRectF(0, 0, 64, 64), bandColour(0));
     p.setPen(Qt::NoPen);
-    for (int i = 0; i < s.bands; ++i) {
+    for (int i = 1; i < s.bands; ++i) {
         const qreal r = farthest - i * step;
         p.setBrush(bandColour(qreal(i) / (s.bands - 1)));
         p.drawEllipse(bandCentre, r, r);

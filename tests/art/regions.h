@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// An inclusive pixel box, as the design gives its regions.
+struct Box {
+    int left, top, right, bottom;
+    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+inline void forEachPixel(const Box& box, const std::function<void(int, int)>& visit)
+{
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x)
+            visit(x, y);
+}
+
+// "x,y" of the first pixel of the box that fails the check, or "" when all pass.
+inline std::string firstMiss(const Box& box, const std::function<bool(int, int)>& ok)
+{
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x)
+            if (!ok(x, y))
+                return std::to_string(x) + "," + std::to_string(y);
+    return "";
+}
