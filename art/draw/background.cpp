@@ -14,6 +14,7 @@ constexpr int width = 450, height = 300;
 constexpr int bandBottom = 122;
 const QColor slate(30, 45, 48);
 const QColor rimColour(212, 218, 220);
+const QPointF emblemCentre(79, 59.5);
 
 void drawBand(QPainter& p)
 {
@@ -35,7 +36,7 @@ void drawBand(QPainter& p)
 
 void drawEmblem(QPainter& p)
 {
-    const QPointF c(79, 59.5);
+    const QPointF c = emblemCentre;
     const qreal r = 55.5;
 
     QImage shadow(width, bandBottom, QImage::Format_ARGB32_Premultiplied);
@@ -70,18 +71,22 @@ void drawEmblem(QPainter& p)
     p.drawEllipse(c, r - 5, r - 5);
 }
 
-void drawEmblemMark(QPainter& p)
+// Half of the orbit around the monogram: the far half is drawn behind the letter, the near in front.
+void drawOrbit(QPainter& p, bool nearHalf)
 {
-    const QPointF c(79, 59.5);
-    // An orbit around the monogram, its far half behind the letter.
     p.save();
-    p.translate(c);
+    p.translate(emblemCentre);
     p.rotate(-18);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(150, 200, 210, 200), 3));
-    p.drawArc(QRectF(-40, -15, 80, 30), 0, 180 * 16);
+    p.setPen(QPen(nearHalf ? QColor(170, 220, 230, 230) : QColor(150, 200, 210, 200), 3));
+    p.drawArc(QRectF(-40, -15, 80, 30), nearHalf ? 180 * 16 : 0, 180 * 16);
     p.restore();
+}
 
+void drawEmblemMark(QPainter& p)
+{
+    const QPointF c = emblemCentre;
+    drawOrbit(p, false);
     const QRawFont font = face(Face::GothicDemi, 84, QFont::PreferNoHinting);
     const QGlyphRun t = lettering(font, QStringLiteral("T"));
     const QPointF origin(c.x() - advanceWidth(t) / 2, c.y() + font.capHeight() / 2);
@@ -91,13 +96,7 @@ void drawEmblemMark(QPainter& p)
     p.setPen(QPen(QBrush(silver), 1));
     p.drawGlyphRun(origin, t);
 
-    p.save();
-    p.translate(c);
-    p.rotate(-18);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(170, 220, 230, 230), 3));
-    p.drawArc(QRectF(-40, -15, 80, 30), 180 * 16, 180 * 16);
-    p.restore();
+    drawOrbit(p, true);
 
     // Glass over the upper half of the disc.
     QLinearGradient gloss(0, c.y() - 50, 0, c.y());
@@ -205,13 +204,15 @@ void drawMaker(QPainter& p)
     disc.addEllipse(c, r - 1, r - 1);
     p.save();
     p.setClipPath(disc);
-    QPainterPath far(c + QPointF(-r, 3));
-    far.quadTo(c + QPointF(-3, -7), c + QPointF(r, 2));
+    p.setBrush(QColor(226, 236, 238));
+    p.drawEllipse(c + QPointF(3.5, -4), 2.6, 2.6);
+    QPainterPath far(c + QPointF(-r, 4));
+    far.quadTo(c + QPointF(-4, -3.5), c + QPointF(r, 3.5));
     far.lineTo(c + QPointF(r, r));
     far.lineTo(c + QPointF(-r, r));
     p.fillPath(far, QColor(168, 202, 210));
-    QPainterPath near(c + QPointF(-r, 8));
-    near.quadTo(c + QPointF(4, -3), c + QPointF(r, 4));
+    QPainterPath near(c + QPointF(-r, 8.5));
+    near.quadTo(c + QPointF(5, 0.5), c + QPointF(r, 6));
     near.lineTo(c + QPointF(r, r));
     near.lineTo(c + QPointF(-r, r));
     p.fillPath(near, grey(246));
