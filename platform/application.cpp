@@ -1,9 +1,5 @@
 #include "platform/application.h"
 
-namespace {
-
-TApplication theApplication;
-
-}  // namespace
-
-TApplication* Application = &theApplication;
+// Never destroyed: Run tears down the forms and the windowing system itself, before the
+// program's static objects go, which toolkits do not survive.
+TApplication* Application = new TApplication;

@@ -58,6 +58,9 @@ void TApplication::Run()
 {
     MainForm()->Show();
     QApplication::exec();
+    // Torn down here, in order, rather than among the program's static objects.
+    forms_.clear();
+    native_->App.reset();
 }
 
 TWindowHandle TApplication::Handle() const { return MainForm() != nullptr ? MainForm()->Handle() : 0; }

@@ -116,8 +116,19 @@ void FormWidget::paintEvent(QPaintEvent* event)
 void FormWidget::PlaceAtDesktopCentre()
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const QSize outer = frameGeometry().size();
-    move(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
+    const QMargins frame = FrameExtentsBeforeMapping(*this).value_or(QMargins());
+    const QSize outer = size().grownBy(frame);
+    const QPoint frameAt(
+        std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
+    setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), size()));
+}
+
+void FormWidget::ShowFirstTime()
+{
+    if (centreOnDesktop_ && !placed_)
+        PlaceAtDesktopCentre();
+    placed_ = true;
+    show();
 }
 
 void FormWidget::showEvent(QShowEvent* event)
@@ -125,18 +136,6 @@ void FormWidget::showEvent(QShowEvent* event)
     // A restore from the task bar shows the window again without being its first showing.
     if (!event->spontaneous() && form_.OnShow)
         form_.OnShow(&form_);
-    if (centreOnDesktop_ && !placed_)
-        PlaceAtDesktopCentre();
-}
-
-void FormWidget::moveEvent(QMoveEvent* /*event*/)
-{
-    // The frame's size is known only once the window manager has framed the window; centre
-    // the whole frame then, once.
-    if (centreOnDesktop_ && !placed_ && isVisible() && frameGeometry() != geometry()) {
-        placed_ = true;
-        PlaceAtDesktopCentre();
-    }
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event)
@@ -172,7 +171,7 @@ void TForm::SetCaption(const std::string& caption)
     native_->Widget->setWindowTitle(QString::fromStdString(caption));
 }
 
-void TForm::Show() { native_->Widget->show(); }
+void TForm::Show() { native_->Widget->ShowFirstTime(); }
 
 void TForm::Update() { native_->Widget->UpdateNow(); }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <memory>
 
 // The launcher window: paints its picture controls itself, bottom first, and hands mouse
@@ -22,11 +23,12 @@ public:
 
     void Invalidate(const QRect& area);
     void UpdateNow();
+    // Placed once, before it is first mapped, then shown.
+    void ShowFirstTime();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -45,6 +47,10 @@ private:
 struct TForm::Native {
     std::unique_ptr<FormWidget> Widget;
 };
+
+// The frame the window manager will put around a window not yet shown; nullopt off X11 or when
+// the window manager does not say.
+std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window);
 
 // The key field: a flat line edit that reports key-downs before its own handling.
 class KeyField : public QLineEdit {

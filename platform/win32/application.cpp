@@ -1,0 +1,163 @@
+#include "platform/win32/native.h"
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+constexpr char kWindowClass[] = "QuorianApplication";
+
+TApplication::Native& NativeOf(HWND window)
+{
+    return *reinterpret_cast<TApplication::Native*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+HWND MainFormWindow(const TApplication::Native& native)
+{
+    const TForm* form = native.Owner.MainForm();
+    return form != nullptr ? reinterpret_cast<HWND>(form->Handle()) : nullptr;
+}
+
+// The task bar entry offers what a window of fixed size can do: restore, minimise, close.
+void TrimSystemMenu(HWND window)
+{
+    const HMENU menu = GetSystemMenu(window, FALSE);
+    for (const UINT command : {SC_MAXIMIZE, SC_SIZE, SC_MOVE})
+        DeleteMenu(menu, command, MF_BYCOMMAND);
+}
+
+// The launcher window minimises and comes back with the task bar entry that owns it.
+LRESULT SystemCommand(HWND window, WPARAM command, LPARAM position)
+{
+    auto& native = NativeOf(window);
+    switch (command & 0xFFF0) {
+    case SC_MINIMIZE:
+        ShowOwnedPopups(window, FALSE);
+        ShowWindow(window, SW_MINIMIZE);
+        return 0;
+    case SC_RESTORE:
+        ShowWindow(window, SW_RESTORE);
+        if (std::exchange(native.ShowMainFormOnRestore, false))
+            Guarded(window, [&] { native.Owner.MainForm()->Show(); });
+        else
+            ShowOwnedPopups(window, TRUE);
+        return 0;
+    default: return DefWindowProcA(window, WM_SYSCOMMAND, command, position);
+    }
+}
+
+LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NCCREATE:
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+        break;
+    case WM_SYSCOMMAND: return SystemCommand(window, wParam, lParam);
+    case WM_CLOSE:
+        // Close in the task bar entry's menu closes the launcher window, which ends the program.
+        if (const HWND form = MainFormWindow(NativeOf(window)))
+            PostMessageA(form, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_SETFOCUS:
+        // Nothing can be typed into the task bar entry: activating it activates the window.
+        if (const HWND form = MainFormWindow(NativeOf(window)); form != nullptr && IsWindowVisible(form))
+            SetActiveWindow(form);
+        return 0;
+    case WM_ENDSESSION:
+        if (wParam)
+            ExitProcess(0);  // logging off ends the program as closing its window does
+        return 0;
+    default: break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void ShowFailure(HWND owner, const char* what)
+{
+    MessageBoxA(owner, what, Application->Title().c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+HWND ApplicationWindow() { return reinterpret_cast<HWND>(Application->Handle()); }
+
+HICON ProgramIcon(int metric)
+{
+    const int size = GetSystemMetrics(metric);
+    return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, size, size, LR_SHARED));
+}
+
+void FailStartup(const char* what)
+{
+    ShowFailure(nullptr, what);
+    ExitProcess(1);
+}
+
+void Guarded(HWND owner, const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        ShowFailure(owner, failure.what());
+    } catch (...) {
+        ShowFailure(owner, "An unexpected failure stopped this action.");
+    }
+}
+
+TApplication::TApplication() : native_(std::make_unique<Native>(*this)) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ApplicationProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hIcon = ProgramIcon(SM_CXICON);
+    windowClass.hIconSm = ProgramIcon(SM_CXSMICON);
+    windowClass.lpszClassName = kWindowClass;
+    if (RegisterClassExA(&windowClass) == 0)
+        FailStartup("quorian-downloader: the application window class could not be registered");
+    // Of zero size at the screen's centre, so that it is never seen but its task bar entry.
+    native_->Window = CreateWindowExA(0, kWindowClass, title_.c_str(),
+        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,
+        GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, windowClass.hInstance, native_.get());
+    if (native_->Window == nullptr)
+        FailStartup("quorian-downloader: the application window could not be created");
+    TrimSystemMenu(native_->Window);
+}
+
+void TApplication::SetTitle(const std::string& title)
+{
+    title_ = title;
+    if (native_->Window != nullptr)
+        SetWindowTextA(native_->Window, title.c_str());
+}
+
+// The form was created owned by the application window; there is nothing more to tie.
+void TApplication::MainFormCreated() {}
+
+void TApplication::Run()
+{
+    // Wine does not apply the start-up show state to SW_SHOWDEFAULT, so it is read here.
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    const int state = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+    if (state == SW_SHOWMINNOACTIVE) {
+        native_->ShowMainFormOnRestore = true;
+        ShowWindow(native_->Window, SW_SHOWMINNOACTIVE);
+    } else {
+        MainForm()->GetNative().ShowCommand = state == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+        MainForm()->Show();
+    }
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+TWindowHandle TApplication::Handle() const { return reinterpret_cast<TWindowHandle>(native_->Window); }

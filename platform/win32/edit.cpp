@@ -1,0 +1,100 @@
+#include "platform/win32/native.h"
+
+#include <utility>
+
+namespace {
+
+TShiftState ShiftNow()
+{
+    auto held = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    return static_cast<TShiftState>(
+        (held(VK_SHIFT) ? ssShift : 0) | (held(VK_MENU) ? ssAlt : 0) | (held(VK_CONTROL) ? ssCtrl : 0));
+}
+
+// The only field of its window, and a single line: Enter (also with Ctrl or Alt), Tab and
+// Escape insert nothing, move nothing and must not make the field beep.
+bool IsIgnoredCharacter(UINT message, WPARAM character)
+{
+    if (character == '\r')
+        return true;
+    return message == WM_CHAR && (character == '\n' || character == '\t' || character == VK_ESCAPE);
+}
+
+LRESULT FocusGained(TEdit::Native& native, HWND field, WPARAM wParam, LPARAM lParam)
+{
+    const bool becomesFocusedControl = !std::exchange(native.IsFocusedControl, true);
+    const LRESULT result = CallWindowProcA(native.FieldProc, field, WM_SETFOCUS, wParam, lParam);
+    // Coming back to an inactive window keeps caret and selection; a click places the caret.
+    if (native.AutoSelect && becomesFocusedControl && !native.MousePressing)
+        SendMessageA(field, EM_SETSEL, 0, -1);
+    return result;
+}
+
+LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto& edit = *reinterpret_cast<TEdit*>(GetWindowLongPtrA(field, GWLP_USERDATA));
+    auto& native = edit.GetNative();
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        Guarded(GetParent(field), [&] {
+            Word key = static_cast<Word>(wParam);
+            edit.KeyDown(key, ShiftNow());
+        });
+        break;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        if (IsIgnoredCharacter(message, wParam))
+            return 0;
+        break;
+    case WM_LBUTTONDOWN: {
+        native.MousePressing = true;
+        const LRESULT result = CallWindowProcA(native.FieldProc, field, message, wParam, lParam);
+        native.MousePressing = false;
+        return result;
+    }
+    case WM_SETFOCUS: return FocusGained(native, field, wParam, lParam);
+    default: break;
+    }
+    return CallWindowProcA(native.FieldProc, field, message, wParam, lParam);
+}
+
+DWORD StyleOf(const EditDesign& design)
+{
+    DWORD style = WS_CHILD | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+    if (design.Visible)
+        style |= WS_VISIBLE;
+    if (!design.HideSelection)
+        style |= ES_NOHIDESEL;
+    return style;
+}
+
+}  // namespace
+
+TEdit::TEdit(TForm& parent, const EditDesign& design) : TControl(parent, design), native_(std::make_unique<Native>())
+{
+    const DWORD exStyle = design.BorderStyle == TBorderStyle::bsSingle ? WS_EX_CLIENTEDGE : 0;
+    const HWND field = CreateWindowExA(exStyle, "EDIT", design.Text.c_str(), StyleOf(design), design.Left, design.Top,
+        design.Width, design.Height, reinterpret_cast<HWND>(parent.Handle()), nullptr, GetModuleHandleA(nullptr),
+        nullptr);
+    if (field == nullptr)
+        FailStartup("quorian-downloader: the key field could not be created");
+    native_->Window = field;
+    native_->AutoSelect = design.AutoSelect;
+    SendMessageA(field, WM_SETFONT, reinterpret_cast<WPARAM>(parent.GetNative().Font), FALSE);
+    // After the font, which brings its own margins: the text starts right at the field's edge.
+    SendMessageA(field, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    SendMessageA(field, EM_LIMITTEXT, 0, 0);  // the system's largest
+    SetWindowLongPtrA(field, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    native_->FieldProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
+}
+
+TEdit::~TEdit() = default;
+
+std::string TEdit::Text() const
+{
+    std::string text(GetWindowTextLengthA(native_->Window), '\0');
+    text.resize(GetWindowTextA(native_->Window, text.data(), static_cast<int>(text.size()) + 1));
+    return text;
+}

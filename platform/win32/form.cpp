@@ -1,0 +1,198 @@
+#include "platform/win32/native.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr char kWindowClass[] = "QuorianForm";
+
+int SystemColourOf(TColor colour)
+{
+    switch (colour) {
+    case TColor::clBtnFace: return COLOR_BTNFACE;
+    case TColor::clWindow: return COLOR_WINDOW;
+    case TColor::clWindowText: return COLOR_WINDOWTEXT;
+    }
+    return COLOR_BTNFACE;
+}
+
+DWORD StyleOf(const FormDesign& design)
+{
+    // bsSingle: a caption and a thin frame that cannot be dragged to another size.
+    DWORD style = WS_CLIPCHILDREN | (design.BorderStyle == TBorderStyle::bsSingle ? WS_CAPTION : WS_POPUP);
+    if (design.BorderIcons & biSystemMenu)
+        style |= WS_SYSMENU;
+    if (design.BorderIcons & biMinimize)
+        style |= WS_MINIMIZEBOX;
+    if (design.BorderIcons & biMaximize)
+        style |= WS_MAXIMIZEBOX;
+    return style;
+}
+
+HFONT FontOf(const TFontDesign& font)
+{
+    return CreateFontA(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL, (font.Style & fsItalic) != 0,
+        (font.Style & fsUnderline) != 0, (font.Style & fsStrikeOut) != 0,
+        font.Charset == TFontCharset::ANSI_CHARSET ? ANSI_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
+}
+
+TPoint PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+// Left-button input goes to the neutral form, which decides what is a click; the capture lets
+// a release outside the window be seen too.
+void Mouse(TForm& form, HWND window, UINT message, LPARAM lParam)
+{
+    Guarded(window, [&] {
+        if (message == WM_LBUTTONUP) {
+            ReleaseCapture();
+            form.MouseUp(PointOf(lParam));
+        } else {
+            SetCapture(window);
+            form.MouseDown(PointOf(lParam), message == WM_LBUTTONDBLCLK);
+        }
+    });
+}
+
+bool Handle(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    result = 0;
+    switch (message) {
+    case WM_ERASEBKGND: result = 1; return true;  // painting covers it all
+    case WM_PAINT: PaintForm(form, window); return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP: Mouse(form, window, message, lParam); return true;
+    case WM_ACTIVATE:
+        // The system would focus the window itself; the focus belongs to its active control.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && form.GetNative().ActiveControl != nullptr) {
+            SetFocus(form.GetNative().ActiveControl);
+            return true;
+        }
+        return false;
+    case WM_CLOSE:
+        if (&form == Application->MainForm())
+            PostQuitMessage(0);
+        return true;
+    default: return false;
+    }
+}
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    LRESULT result;
+    if (form != nullptr && Handle(*form, window, message, wParam, lParam, result))
+        return result;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterFormClass()
+{
+    static const bool registered = [] {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = FormProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        // The window has no icon of its own: it shows the application's.
+        windowClass.hIcon = ProgramIcon(SM_CXICON);
+        windowClass.hIconSm = ProgramIcon(SM_CXSMICON);
+        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = kWindowClass;
+        return RegisterClassExA(&windowClass) != 0;
+    }();
+    if (!registered)
+        FailStartup("quorian-downloader: the launcher window class could not be registered");
+}
+
+// Over the virtual screen that spans all monitors, rounded toward zero, never off its top left.
+void PlaceAtDesktopCentre(HWND window)
+{
+    RECT outer;
+    GetWindowRect(window, &outer);
+    const int left = (GetSystemMetrics(SM_CXVIRTUALSCREEN) - (outer.right - outer.left)) / 2;
+    const int top = (GetSystemMetrics(SM_CYVIRTUALSCREEN) - (outer.bottom - outer.top)) / 2;
+    SetWindowPos(window, nullptr, std::max(0, left), std::max(0, top), 0, 0,
+        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+TForm::Native::~Native()
+{
+    if (Window != nullptr) {
+        SetWindowLongPtrA(Window, GWLP_USERDATA, 0);  // the form is going; the window hears no more
+        DestroyWindow(Window);
+    }
+    if (Font != nullptr)
+        DeleteObject(Font);
+}
+
+TForm::TForm() : native_(std::make_unique<Native>()) {}
+
+TForm::~TForm() = default;
+
+void TForm::CreateNative(const FormDesign& design)
+{
+    RegisterFormClass();
+    const DWORD style = StyleOf(design);
+    RECT outer{0, 0, design.ClientWidth, design.ClientHeight};
+    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    native_->CentreOnDesktop = design.Position == TPosition::poDesktopCenter;
+    native_->Colour = SystemColourOf(design.Color);
+    native_->Font = FontOf(design.Font);
+    native_->Window = CreateWindowExA(0, kWindowClass, design.Caption.c_str(), style, design.Left, design.Top,
+        outer.right - outer.left, outer.bottom - outer.top, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr),
+        this);
+    if (native_->Window == nullptr)
+        FailStartup("quorian-downloader: the launcher window could not be created");
+}
+
+std::string TForm::Caption() const
+{
+    std::string caption(GetWindowTextLengthA(native_->Window), '\0');
+    caption.resize(GetWindowTextA(native_->Window, caption.data(), static_cast<int>(caption.size()) + 1));
+    return caption;
+}
+
+void TForm::SetCaption(const std::string& caption) { SetWindowTextA(native_->Window, caption.c_str()); }
+
+// The task bar entry shows up first, then the show handler runs, then the window is placed
+// and drawn: its caption is already the one it is first seen with.
+void TForm::Show()
+{
+    ShowWindow(ApplicationWindow(), SW_SHOWNA);
+    if (!std::exchange(native_->Shown, true)) {
+        if (OnShow)
+            OnShow(this);
+        if (native_->CentreOnDesktop)
+            PlaceAtDesktopCentre(native_->Window);
+    }
+    ShowWindow(native_->Window, native_->ShowCommand);
+    UpdateWindow(native_->Window);
+}
+
+void TForm::Update()
+{
+    UpdateWindow(native_->Window);
+    // Wine hands a window's drawing to the X server only when its thread waits; a wait that
+    // no message can end returns at once and dispatches nothing.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, 0);
+}
+
+TWindowHandle TForm::Handle() const { return reinterpret_cast<TWindowHandle>(native_->Window); }
+
+void TForm::Invalidate(const TRect& area)
+{
+    const RECT rect{area.Left, area.Top, area.Left + area.Width, area.Top + area.Height};
+    InvalidateRect(native_->Window, &rect, FALSE);
+}
+
+void TForm::SetActiveControl(TEdit& control) { native_->ActiveControl = control.GetNative().Window; }

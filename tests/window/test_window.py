@@ -1,0 +1,127 @@
+"""The launcher window as the window manager and the user see it."""
+
+import os
+import re
+import signal
+import subprocess
+import unittest
+
+from desktop import LAUNCHER, SHOWN_TITLE, STARTUP_TITLE, DesktopTest, Launcher, wait_for
+
+
+class WindowOnTheDesktop(DesktopTest):
+
+    def test_caption_and_task_bar_entry_read_the_shown_title(self):
+        props = self.launcher.properties("_NET_WM_NAME", "WM_NAME", "_NET_WM_ICON_NAME")
+        self.assertIn(f'_NET_WM_NAME(UTF8_STRING) = "{SHOWN_TITLE}"', props)
+        self.assertIn(f'_NET_WM_ICON_NAME(UTF8_STRING) = "{SHOWN_TITLE}"', props)
+        self.assertNotIn(STARTUP_TITLE, props)
+
+    def test_client_area_is_fixed_at_450_by_300_without_maximise_or_resize(self):
+        self.assertEqual(self.launcher.geometry()[2:], (450, 300))
+        hints = self.launcher.properties("WM_NORMAL_HINTS")
+        self.assertIn("minimum size: 450 by 300", hints)
+        self.assertIn("maximum size: 450 by 300", hints)
+        actions = self.launcher.properties("_NET_WM_ALLOWED_ACTIONS")
+        self.assertIn("_NET_WM_ACTION_CLOSE", actions)
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE", actions)
+        self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
+
+    def test_frame_is_centred_on_the_desktop(self):
+        left, top, width, height = self.launcher.geometry()
+        frame_left, frame_right, frame_top, frame_bottom = self.launcher.frame_extents()
+        outer_width, outer_height = width + frame_left + frame_right, height + frame_top + frame_bottom
+        self.assertEqual(left - frame_left, max(0, (1280 - outer_width) // 2))
+        self.assertEqual(top - frame_top, max(0, (1024 - outer_height) // 2))
+
+    def test_typing_replaces_the_selected_prompt(self):
+        self.launcher.type("K")
+        self.launcher.keys("Return")
+        self.assertAddresses(["K"])
+
+
+class WindowFromTheFirstMoment(DesktopTest):
+
+    def setUp(self):
+        self.browser.clear()
+
+    def test_no_visible_window_ever_shows_the_startup_title(self):
+        process = subprocess.Popen([LAUNCHER], env=self.env)
+        self.addCleanup(process.wait)
+        self.addCleanup(process.kill)
+        seen = []
+
+        def shown():
+            for title in (STARTUP_TITLE, SHOWN_TITLE):
+                if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=self.env,
+                                  capture_output=True).returncode == 0:
+                    seen.append(title)
+            return SHOWN_TITLE in seen
+
+        self.assertTrue(wait_for(shown, step=0.005))
+        self.assertNotIn(STARTUP_TITLE, seen)
+
+    def test_arguments_change_nothing(self):
+        for count, args in enumerate((["-reverse"], ["-style", "windows", "-platform", "offscreen"], ["--help", "x"])):
+            launcher = Launcher(self.env, args)
+            self.addCleanup(launcher.stop)
+            self.assertEqual(launcher.geometry()[2:], (450, 300), args)
+            launcher.keys("Return")
+            self.browser.wait_for_calls(count + 1)
+            launcher.stop()
+        self.assertAddresses(["Enter Key Here...."] * 3)
+
+    def test_several_copies_run_side_by_side(self):
+        first, second = Launcher(self.env), Launcher(self.env)
+        self.addCleanup(first.stop)
+        self.addCleanup(second.stop)
+        self.assertNotEqual(first.window, second.window)
+        self.assertIsNone(first.process.poll())
+
+
+class Ending(DesktopTest):
+
+    def ends_with_code_0(self):
+        self.assertEqual(self.launcher.process.wait(timeout=10), 0)
+
+    def test_alt_f4_ends_the_program(self):
+        self.launcher.keys("alt+F4")
+        self.ends_with_code_0()
+
+    def test_the_close_button_ends_the_program(self):
+        # What the frame's close button sends.
+        subprocess.run(["wmctrl", "-i", "-c", self.launcher.window], env=self.env, check=True)
+        self.ends_with_code_0()
+
+    def test_a_logging_off_session_ends_the_program(self):
+        for sig in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                launcher = Launcher(self.env)
+                self.addCleanup(launcher.stop)
+                launcher.process.send_signal(sig)
+                self.assertEqual(launcher.process.wait(timeout=10), 0)
+        self.launcher.stop()
+
+    def test_escape_does_not_close_the_window(self):
+        self.launcher.keys("Escape")
+        self.launcher.keys("Return")
+        self.assertAddresses(["Enter Key Here...."])
+        self.assertIsNone(self.launcher.process.poll())
+
+
+class WithoutADisplay(unittest.TestCase):
+
+    def test_says_so_in_one_line_and_exits_1(self):
+        if not LAUNCHER:
+            self.skipTest("LAUNCHER does not name the built program")
+        base = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        for env in (base, dict(base, DISPLAY=":59999")):
+            with self.subTest(display=env.get("DISPLAY")):
+                run = subprocess.run([LAUNCHER], env=env, capture_output=True, text=True, timeout=30)
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
+                self.assertRegex(run.stderr, r"^quorian-downloader: needs a graphical display")
+
+
+if __name__ == "__main__":
+    unittest.main()
