@@ -1,9 +1,9 @@
-# Embeds a window design and the pictures it names (looked up in PICTURE_DIR) into a static
-# library. A picture the design names but that does not exist fails the configuration with the
-# design's line.
+# Embeds a window design, the pictures it names (looked up in PICTURE_DIR) and any further files
+# given after it into an object library. A picture the design names but that does not exist
+# fails the configuration with the design's line.
 function(embed_design target design picture_dir)
   file(STRINGS "${design}" lines)
-  set(files "${design}")
+  set(files "${design}" ${ARGN})
   set(line_number 0)
   get_filename_component(design_name "${design}" NAME)
   foreach(line IN LISTS lines)

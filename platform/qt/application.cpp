@@ -1,5 +1,10 @@
 #include "platform/qt/native.h"
 
+#include "platform/embedded.h"
+
+#include <QBuffer>
+#include <QIcon>
+#include <QImageReader>
 #include <QtGlobal>
 
 #include <csignal>
@@ -25,6 +30,21 @@ void StartupMessages(QtMsgType type, const QMessageLogContext& /*context*/, cons
     _exit(1);
 }
 
+// Every size the embedded icon carries, so each place on the desktop takes the one drawn for it.
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    const auto file = EmbeddedFile("mainicon.ico");
+    if (!file)
+        return icon;
+    QByteArray bytes(reinterpret_cast<const char*>(file->data()), static_cast<qsizetype>(file->size()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "ico");
+    for (QImage image = reader.read(); !image.isNull(); image = reader.jumpToNextImage() ? reader.read() : QImage())
+        icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
+
 // Logging off ends the program as closing its window does.
 void EndCleanly(int /*signal*/) { _exit(0); }
 
@@ -41,6 +61,7 @@ void TApplication::Initialize()
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     native_->App = std::make_unique<QApplication>(argumentCount, arguments);
     qInstallMessageHandler(previous);
+    QApplication::setWindowIcon(ApplicationIcon());
 }
 
 // X desktops give a task bar entry to the window itself; the application title becomes the

@@ -32,11 +32,17 @@ DWORD StyleOf(const FormDesign& design)
     return style;
 }
 
+// wingdi.h has a macro of the same name as the design's character set.
+#pragma push_macro("ANSI_CHARSET")
+#undef ANSI_CHARSET
+bool IsAnsi(TFontCharset charset) { return charset == TFontCharset::ANSI_CHARSET; }
+#pragma pop_macro("ANSI_CHARSET")
+
 HFONT FontOf(const TFontDesign& font)
 {
     return CreateFontA(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL, (font.Style & fsItalic) != 0,
         (font.Style & fsUnderline) != 0, (font.Style & fsStrikeOut) != 0,
-        font.Charset == TFontCharset::ANSI_CHARSET ? ANSI_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+        IsAnsi(font.Charset) ? ANSI_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
 }
 

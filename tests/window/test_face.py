@@ -1,0 +1,78 @@
+"""The composed face as the screen shows it: pictures, button and key field together."""
+
+import threading
+import unittest
+
+from desktop import DesktopTest, read_bmp
+
+BUTTON = (71, 219, 322, 37)
+FIELD = (95, 175, 274, 18)
+
+
+def grey(pixel):
+    r, g, b = pixel
+    return 0.299 * r + 0.587 * g + 0.114 * b
+
+
+def ring(left, top, width, height, distance):
+    """The points just outside a rectangle, `distance` pixels away from it."""
+    right, bottom = left + width - 1 + distance, top + height - 1 + distance
+    left, top = left - distance, top - distance
+    return ([(x, top) for x in range(left, right + 1)] + [(x, bottom) for x in range(left, right + 1)]
+            + [(left, y) for y in range(top, bottom + 1)] + [(right, y) for y in range(top, bottom + 1)])
+
+
+class ComposedFace(DesktopTest):
+
+    def client_area(self):
+        return self.launcher.grab(0, 0, 450, 300)
+
+    def assertNoSeamAroundTheButton(self, screen):
+        left, top, width, height = BUTTON
+        # Across the button's edge, the screen changes no more than the background itself does.
+        background = read_bmp("background.bmp")
+        worst = 0
+        for x in range(left, left + width):
+            for y_in, y_out in ((top, top - 1), (top + height - 1, top + height)):
+                seam = abs(grey(screen[y_in][x]) - grey(screen[y_out][x]))
+                natural = abs(grey(background[y_in][x]) - grey(background[y_out][x]))
+                worst = max(worst, seam - natural)
+        for y in range(top, top + height):
+            for x_in, x_out in ((left, left - 1), (left + width - 1, left + width)):
+                seam = abs(grey(screen[y][x_in]) - grey(screen[y][x_out]))
+                natural = abs(grey(background[y][x_in]) - grey(background[y][x_out]))
+                worst = max(worst, seam - natural)
+        self.assertLessEqual(worst, 4)
+
+    def test_the_screen_shows_the_background_outside_the_controls(self):
+        screen, background = self.client_area(), read_bmp("background.bmp")
+        for x, y in [(10, 10), (300, 60), (20, 150), (440, 290), (200, 140), (430, 230)]:
+            self.assertEqual(screen[y][x], background[y][x], (x, y))
+
+    def test_no_seam_around_the_button_at_rest(self):
+        self.assertNoSeamAroundTheButton(self.client_area())
+
+    def test_no_seam_around_the_button_while_pressed(self):
+        pressed = read_bmp("pressed-button.bmp")
+        grabs = []
+        grabber = threading.Thread(target=lambda: grabs.extend(self.client_area() for _ in range(4)))
+        self.launcher.click(200, 230)
+        grabber.start()
+        grabber.join()
+        during = [g for g in grabs if g[219 + 10][71 + 157] == pressed[10][157]]
+        self.assertTrue(during, "no grab caught the pressed button")
+        self.assertNoSeamAroundTheButton(during[0])
+
+    def test_the_key_field_shows_whiter_inside_the_near_white_bar(self):
+        self.launcher.click(FIELD[0] + FIELD[2] - 2, FIELD[1] + 9)  # unselects the prompt
+        screen = self.client_area()
+        left, top, width, height = FIELD
+        field_right = [screen[y][x] for y in range(top + 2, top + height - 2) for x in range(left + 200, left + width)]
+        self.assertTrue(all(pixel == (255, 255, 255) for pixel in field_right))
+        bar = [screen[y][x] for x, y in ring(left, top, width, height, 2)]
+        self.assertTrue(all(grey(pixel) <= 249 for pixel in bar))
+        self.assertGreater(sum(grey(p) for p in bar) / len(bar), 200)
+
+
+if __name__ == "__main__":
+    unittest.main()
