@@ -15,18 +15,18 @@ namespace {
 // Long enough for the pressed button to be seen, short enough not to feel slow.
 constexpr auto kPressDuration = std::chrono::milliseconds(200);
 
-}  // namespace
+} // namespace
 
 TForm1::TForm1()
 {
     LoadDesign("main.design",
         {
-            .Fields = {{"BackgroundImage", &BackgroundImage}, {"BtnImage", &BtnImage},
-                {"DownBtnImage", &DownBtnImage}, {"UpBtnImage", &UpBtnImage}, {"RegKeyEdit", &RegKeyEdit}},
-            .Methods = {{"FormShow", TNotifyEvent([this](TObject* s) { FormShow(s); })},
-                {"BtnImageClick", TNotifyEvent([this](TObject* s) { BtnImageClick(s); })},
-                {"RegKeyEditKeyDown",
-                    TKeyEvent([this](TObject* s, Word& k, TShiftState sh) { RegKeyEditKeyDown(s, k, sh); })}},
+            .Fields = { { "BackgroundImage", &BackgroundImage }, { "BtnImage", &BtnImage },
+                { "DownBtnImage", &DownBtnImage }, { "UpBtnImage", &UpBtnImage }, { "RegKeyEdit", &RegKeyEdit } },
+            .Methods = { { "FormShow", TNotifyEvent([this](TObject* s) { FormShow(s); }) },
+                { "BtnImageClick", TNotifyEvent([this](TObject* s) { BtnImageClick(s); }) },
+                { "RegKeyEditKeyDown",
+                    TKeyEvent([this](TObject* s, Word& k, TShiftState sh) { RegKeyEditKeyDown(s, k, sh); }) } },
         });
 }
 

@@ -20,8 +20,7 @@ public:
     void SetTitle(const std::string& title);
 
     // Creates a form; the first one created becomes the main window.
-    template <class T>
-    void CreateForm(T*& reference)
+    template <class T> void CreateForm(T*& reference)
     {
         auto form = std::make_unique<T>();
         reference = form.get();
@@ -41,7 +40,7 @@ public:
 private:
     void MainFormCreated();
 
-    std::unique_ptr<Native> native_;  // outlives the forms, which are destroyed first
+    std::unique_ptr<Native> native_; // outlives the forms, which are destroyed first
     std::vector<std::unique_ptr<TForm>> forms_;
     std::string title_;
 };

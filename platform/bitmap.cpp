@@ -24,7 +24,7 @@ void Require(bool condition, const char* what)
         throw std::invalid_argument(what);
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<const TBitmap> TBitmap::FromFileImage(std::span<const std::uint8_t> file)
 {
@@ -43,7 +43,10 @@ std::shared_ptr<const TBitmap> TBitmap::FromFileImage(std::span<const std::uint8
     return std::shared_ptr<const TBitmap>(new TBitmap(file, width, height, offset));
 }
 
-void TPicture::Assign(const TPicture& source) { Assign(source.bitmap_); }
+void TPicture::Assign(const TPicture& source)
+{
+    Assign(source.bitmap_);
+}
 
 void TPicture::Assign(std::shared_ptr<const TBitmap> bitmap)
 {

@@ -20,7 +20,10 @@ public:
 
 private:
     TBitmap(std::span<const std::uint8_t> file, int width, int height, std::size_t pixelOffset)
-        : file_(file), width_(width), height_(height), pixelOffset_(pixelOffset)
+        : file_(file)
+        , width_(width)
+        , height_(height)
+        , pixelOffset_(pixelOffset)
     {
     }
 

@@ -17,7 +17,10 @@ public:
 
 protected:
     TControl(TForm& parent, const ControlDesign& design)
-        : Name(design.Name), BoundsRect(design.Bounds()), Visible(design.Visible), Parent(parent)
+        : Name(design.Name)
+        , BoundsRect(design.Bounds())
+        , Visible(design.Visible)
+        , Parent(parent)
     {
     }
 

@@ -11,13 +11,17 @@ namespace {
 struct Value {
     enum class Type { Integer, Text, Identifier, Set } Kind;
     long Integer = 0;
-    std::string Text;  // the text, the identifier, or nothing for a set
+    std::string Text; // the text, the identifier, or nothing for a set
     std::vector<std::string> Items;
 };
 
 class Reader {
 public:
-    Reader(std::string_view fileName, const DesignFiles& files) : fileName_(fileName), files_(files) {}
+    Reader(std::string_view fileName, const DesignFiles& files)
+        : fileName_(fileName)
+        , files_(files)
+    {
+    }
 
     [[noreturn]] void Fail(const std::string& what) const { throw DesignError(fileName_, line_, what); }
     int Line() const { return line_; }
@@ -67,7 +71,7 @@ bool IsIdentifier(std::string_view s)
 
 Value ParseText(std::string_view s, const Reader& reader)
 {
-    Value value{Value::Type::Text};
+    Value value { Value::Type::Text };
     std::size_t i = 1;
     for (;;) {
         if (i >= s.size())
@@ -91,7 +95,7 @@ Value ParseSet(std::string_view s, const Reader& reader)
 {
     if (s.back() != ']')
         reader.Fail("set without its closing bracket");
-    Value value{Value::Type::Set};
+    Value value { Value::Type::Set };
     std::string_view rest = Strip(s.substr(1, s.size() - 2));
     while (!rest.empty()) {
         const auto comma = rest.find(',');
@@ -99,7 +103,7 @@ Value ParseSet(std::string_view s, const Reader& reader)
         if (!IsIdentifier(item))
             reader.Fail("set item '" + std::string(item) + "' is not a name");
         value.Items.emplace_back(item);
-        rest = comma == std::string_view::npos ? std::string_view{} : Strip(rest.substr(comma + 1));
+        rest = comma == std::string_view::npos ? std::string_view {} : Strip(rest.substr(comma + 1));
     }
     return value;
 }
@@ -113,10 +117,10 @@ Value ParseValue(std::string_view s, const Reader& reader)
     if (s.front() == '[')
         return ParseSet(s, reader);
     if (IsIdentifier(s))
-        return {Value::Type::Identifier, 0, std::string(s)};
-    Value value{Value::Type::Integer};
+        return { Value::Type::Identifier, 0, std::string(s) };
+    Value value { Value::Type::Integer };
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value.Integer);
-    if (error != std::errc{} || end != s.data() + s.size())
+    if (error != std::errc {} || end != s.data() + s.size())
         reader.Fail("value '" + std::string(s) + "' is neither a number, a text, a name nor a set");
     return value;
 }
@@ -129,16 +133,12 @@ void RequireKind(const Value& v, Value::Type kind, const char* what, const Reade
 
 // --- Typed properties ---------------------------------------------------------------------
 
-template <class D>
-using Setter = std::function<void(D&, const Value&, Reader&)>;
-template <class D>
-using Properties = std::map<std::string, Setter<D>, std::less<>>;
+template <class D> using Setter = std::function<void(D&, const Value&, Reader&)>;
+template <class D> using Properties = std::map<std::string, Setter<D>, std::less<>>;
 
-template <class Enum>
-using Names = std::map<std::string, Enum, std::less<>>;
+template <class Enum> using Names = std::map<std::string, Enum, std::less<>>;
 
-template <class D, class C>
-Setter<D> Integer(int C::*member)
+template <class D, class C> Setter<D> Integer(int C::*member)
 {
     return [member](D& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Integer, "a number", r);
@@ -146,8 +146,7 @@ Setter<D> Integer(int C::*member)
     };
 }
 
-template <class D, class C>
-Setter<D> Text(std::string C::*member)
+template <class D, class C> Setter<D> Text(std::string C::*member)
 {
     return [member](D& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Text, "a quoted text", r);
@@ -155,8 +154,7 @@ Setter<D> Text(std::string C::*member)
     };
 }
 
-template <class D, class C>
-Setter<D> Boolean(bool C::*member)
+template <class D, class C> Setter<D> Boolean(bool C::*member)
 {
     return [member](D& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Identifier, "True or False", r);
@@ -166,17 +164,15 @@ Setter<D> Boolean(bool C::*member)
     };
 }
 
-template <class D, class C>
-Setter<D> Reference(DesignReference C::*member)
+template <class D, class C> Setter<D> Reference(DesignReference C::*member)
 {
     return [member](D& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Identifier, "a name", r);
-        d.*member = {v.Text, r.Line()};
+        d.*member = { v.Text, r.Line() };
     };
 }
 
-template <class T>
-T Lookup(const Names<T>& names, const std::string& name, Reader& r)
+template <class T> T Lookup(const Names<T>& names, const std::string& name, Reader& r)
 {
     const auto found = names.find(name);
     if (found == names.end())
@@ -184,8 +180,7 @@ T Lookup(const Names<T>& names, const std::string& name, Reader& r)
     return found->second;
 }
 
-template <class D, class C, class Enum>
-Setter<D> Enumeration(Enum C::*member, Names<Enum> names)
+template <class D, class C, class Enum> Setter<D> Enumeration(Enum C::*member, Names<Enum> names)
 {
     return [member, names = std::move(names)](D& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Identifier, "a name", r);
@@ -193,8 +188,7 @@ Setter<D> Enumeration(Enum C::*member, Names<Enum> names)
     };
 }
 
-template <class D, class C>
-Setter<D> Flags(unsigned C::*member, Names<unsigned> names)
+template <class D, class C> Setter<D> Flags(unsigned C::*member, Names<unsigned> names)
 {
     return [member, names = std::move(names)](D& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Set, "a set in brackets", r);
@@ -204,20 +198,19 @@ Setter<D> Flags(unsigned C::*member, Names<unsigned> names)
     };
 }
 
-const Names<TBorderStyle> kBorderStyles = {
-    {"bsNone", TBorderStyle::bsNone}, {"bsSingle", TBorderStyle::bsSingle}};
-const Names<TColor> kColors = {{"clBtnFace", TColor::clBtnFace}, {"clWindow", TColor::clWindow},
-    {"clWindowText", TColor::clWindowText}};
+const Names<TBorderStyle> kBorderStyles
+    = { { "bsNone", TBorderStyle::bsNone }, { "bsSingle", TBorderStyle::bsSingle } };
+const Names<TColor> kColors = { { "clBtnFace", TColor::clBtnFace }, { "clWindow", TColor::clWindow },
+    { "clWindowText", TColor::clWindowText } };
 
-template <class D>
-Properties<D> ControlProperties()
+template <class D> Properties<D> ControlProperties()
 {
     return {
-        {"Left", Integer<D>(&ControlDesign::Left)},
-        {"Top", Integer<D>(&ControlDesign::Top)},
-        {"Width", Integer<D>(&ControlDesign::Width)},
-        {"Height", Integer<D>(&ControlDesign::Height)},
-        {"Visible", Boolean<D>(&ControlDesign::Visible)},
+        { "Left", Integer<D>(&ControlDesign::Left) },
+        { "Top", Integer<D>(&ControlDesign::Top) },
+        { "Width", Integer<D>(&ControlDesign::Width) },
+        { "Height", Integer<D>(&ControlDesign::Height) },
+        { "Visible", Boolean<D>(&ControlDesign::Visible) },
     };
 }
 
@@ -236,16 +229,17 @@ Properties<EditDesign> EditProperties()
 {
     using E = EditDesign;
     auto properties = ControlProperties<E>();
-    properties.merge(Properties<E>{
-        {"AutoSelect", Boolean<E>(&E::AutoSelect)},
-        {"BevelOuter", Enumeration<E>(&E::BevelOuter,
-                           Names<TBevelCut>{{"bvNone", TBevelCut::bvNone},
-                               {"bvLowered", TBevelCut::bvLowered}, {"bvRaised", TBevelCut::bvRaised}})},
-        {"BorderStyle", Enumeration<E>(&E::BorderStyle, kBorderStyles)},
-        {"HideSelection", Boolean<E>(&E::HideSelection)},
-        {"OnKeyDown", Reference<E>(&E::OnKeyDown)},
-        {"TabOrder", Integer<E>(&E::TabOrder)},
-        {"Text", Text<E>(&E::Text)},
+    properties.merge(Properties<E> {
+        { "AutoSelect", Boolean<E>(&E::AutoSelect) },
+        { "BevelOuter",
+            Enumeration<E>(&E::BevelOuter,
+                Names<TBevelCut> { { "bvNone", TBevelCut::bvNone }, { "bvLowered", TBevelCut::bvLowered },
+                    { "bvRaised", TBevelCut::bvRaised } }) },
+        { "BorderStyle", Enumeration<E>(&E::BorderStyle, kBorderStyles) },
+        { "HideSelection", Boolean<E>(&E::HideSelection) },
+        { "OnKeyDown", Reference<E>(&E::OnKeyDown) },
+        { "TabOrder", Integer<E>(&E::TabOrder) },
+        { "Text", Text<E>(&E::Text) },
     });
     return properties;
 }
@@ -253,34 +247,35 @@ Properties<EditDesign> EditProperties()
 Properties<FormDesign> FormProperties()
 {
     using F = FormDesign;
-    auto font = [](auto member) {
-        return [member](F& d, const Value& v, Reader& r) { member(d.Font, v, r); };
-    };
+    auto font = [](auto member) { return [member](F& d, const Value& v, Reader& r) { member(d.Font, v, r); }; };
     return {
-        {"ActiveControl", Reference<F>(&F::ActiveControl)},
-        {"BorderIcons", Flags<F>(&F::BorderIcons,
-                            {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize},
-                                {"biMaximize", biMaximize}})},
-        {"BorderStyle", Enumeration<F>(&F::BorderStyle, kBorderStyles)},
-        {"Caption", Text<F>(&F::Caption)},
-        {"ClientHeight", Integer<F>(&F::ClientHeight)},
-        {"ClientWidth", Integer<F>(&F::ClientWidth)},
-        {"Color", Enumeration<F>(&F::Color, kColors)},
-        {"Font.Charset", font(Enumeration<TFontDesign>(&TFontDesign::Charset,
-                             Names<TFontCharset>{{"ANSI_CHARSET", TFontCharset::ANSI_CHARSET},
-                                 {"DEFAULT_CHARSET", TFontCharset::DEFAULT_CHARSET}}))},
-        {"Font.Color", font(Enumeration<TFontDesign>(&TFontDesign::Color, kColors))},
-        {"Font.Height", font(Integer<TFontDesign>(&TFontDesign::Height))},
-        {"Font.Name", font(Text<TFontDesign>(&TFontDesign::Name))},
-        {"Font.Style", font(Flags<TFontDesign>(&TFontDesign::Style,
-                           {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline},
-                               {"fsStrikeOut", fsStrikeOut}}))},
-        {"Left", Integer<F>(&F::Left)},
-        {"OnShow", Reference<F>(&F::OnShow)},
-        {"Position", Enumeration<F>(&F::Position,
-                         Names<TPosition>{{"poDesigned", TPosition::poDesigned},
-                             {"poDesktopCenter", TPosition::poDesktopCenter}})},
-        {"Top", Integer<F>(&F::Top)},
+        { "ActiveControl", Reference<F>(&F::ActiveControl) },
+        { "BorderIcons",
+            Flags<F>(&F::BorderIcons,
+                { { "biSystemMenu", biSystemMenu }, { "biMinimize", biMinimize }, { "biMaximize", biMaximize } }) },
+        { "BorderStyle", Enumeration<F>(&F::BorderStyle, kBorderStyles) },
+        { "Caption", Text<F>(&F::Caption) },
+        { "ClientHeight", Integer<F>(&F::ClientHeight) },
+        { "ClientWidth", Integer<F>(&F::ClientWidth) },
+        { "Color", Enumeration<F>(&F::Color, kColors) },
+        { "Font.Charset",
+            font(Enumeration<TFontDesign>(&TFontDesign::Charset,
+                Names<TFontCharset> { { "ANSI_CHARSET", TFontCharset::ANSI_CHARSET },
+                    { "DEFAULT_CHARSET", TFontCharset::DEFAULT_CHARSET } })) },
+        { "Font.Color", font(Enumeration<TFontDesign>(&TFontDesign::Color, kColors)) },
+        { "Font.Height", font(Integer<TFontDesign>(&TFontDesign::Height)) },
+        { "Font.Name", font(Text<TFontDesign>(&TFontDesign::Name)) },
+        { "Font.Style",
+            font(Flags<TFontDesign>(&TFontDesign::Style,
+                { { "fsBold", fsBold }, { "fsItalic", fsItalic }, { "fsUnderline", fsUnderline },
+                    { "fsStrikeOut", fsStrikeOut } })) },
+        { "Left", Integer<F>(&F::Left) },
+        { "OnShow", Reference<F>(&F::OnShow) },
+        { "Position",
+            Enumeration<F>(&F::Position,
+                Names<TPosition> {
+                    { "poDesigned", TPosition::poDesigned }, { "poDesktopCenter", TPosition::poDesktopCenter } }) },
+        { "Top", Integer<F>(&F::Top) },
     };
 }
 
@@ -296,25 +291,29 @@ struct Line {
 Line ParseLine(std::string_view s, const Reader& reader)
 {
     if (s == "end")
-        return {Line::Type::End};
+        return { Line::Type::End };
     if (s.starts_with("object ")) {
         const auto colon = s.find(':');
         const auto name = Strip(s.substr(7, colon == std::string_view::npos ? colon : colon - 7));
-        const auto className = colon == std::string_view::npos ? std::string_view{} : Strip(s.substr(colon + 1));
+        const auto className = colon == std::string_view::npos ? std::string_view {} : Strip(s.substr(colon + 1));
         if (!IsIdentifier(name) || !IsIdentifier(className))
             reader.Fail("expected 'object Name: Class'");
-        return {Line::Type::Object, std::string(name), std::string(className)};
+        return { Line::Type::Object, std::string(name), std::string(className) };
     }
     const auto equals = s.find('=');
     const auto name = Strip(s.substr(0, equals));
     if (equals == std::string_view::npos || !IsIdentifier(name))
         reader.Fail("expected 'object Name: Class', 'Property = value' or 'end'");
-    return {Line::Type::Property, std::string(name), {}, ParseValue(Strip(s.substr(equals + 1)), reader)};
+    return { Line::Type::Property, std::string(name), {}, ParseValue(Strip(s.substr(equals + 1)), reader) };
 }
 
 class LineSource {
 public:
-    LineSource(std::string_view text, Reader& reader) : rest_(text), reader_(reader) {}
+    LineSource(std::string_view text, Reader& reader)
+        : rest_(text)
+        , reader_(reader)
+    {
+    }
 
     // The next line that is not blank; fails at the end of the text if required.
     std::optional<Line> Next()
@@ -322,7 +321,7 @@ public:
         while (!rest_.empty()) {
             const auto newline = rest_.find('\n');
             const auto raw = Strip(rest_.substr(0, newline));
-            rest_ = newline == std::string_view::npos ? std::string_view{} : rest_.substr(newline + 1);
+            rest_ = newline == std::string_view::npos ? std::string_view {} : rest_.substr(newline + 1);
             reader_.SetLine(reader_.Line() + 1);
             if (!raw.empty())
                 return ParseLine(raw, reader_);
@@ -379,7 +378,7 @@ AnyControlDesign ReadAnyControl(const Line& header, LineSource& source, Reader& 
     reader.Fail("unknown control class '" + header.ClassName + "'");
 }
 
-}  // namespace
+} // namespace
 
 FormDesign ReadDesign(std::string_view text, std::string_view fileName, const DesignFiles& files)
 {

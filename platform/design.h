@@ -50,7 +50,7 @@ struct DesignReference {
 
 struct TFontDesign {
     std::string Name = "MS Sans Serif";
-    int Height = -11;  // negative: character height in pixels, without the internal leading
+    int Height = -11; // negative: character height in pixels, without the internal leading
     TFontCharset Charset = TFontCharset::DEFAULT_CHARSET;
     TColor Color = TColor::clWindowText;
     TFontStyles Style = 0;
@@ -66,7 +66,7 @@ struct ControlDesign {
     int Height = 0;
     bool Visible = true;
 
-    TRect Bounds() const { return {Left, Top, Width, Height}; }
+    TRect Bounds() const { return { Left, Top, Width, Height }; }
 };
 
 struct ImageDesign : ControlDesign {
@@ -103,7 +103,7 @@ struct FormDesign {
     TPosition Position = TPosition::poDesigned;
     DesignReference ActiveControl;
     DesignReference OnShow;
-    std::vector<AnyControlDesign> Controls;  // stacking order, bottom first
+    std::vector<AnyControlDesign> Controls; // stacking order, bottom first
 };
 
 // Finds a file that the design names, such as a picture; nullopt when there is none.

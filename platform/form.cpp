@@ -13,7 +13,7 @@ std::string_view DesignText(std::string_view designFile)
     const auto file = EmbeddedFile(designFile);
     if (!file)
         throw DesignError(designFile, 0, "no such design is embedded");
-    return {reinterpret_cast<const char*>(file->data()), file->size()};
+    return { reinterpret_cast<const char*>(file->data()), file->size() };
 }
 
 template <class Kind, class Map>
@@ -27,8 +27,8 @@ void RequireKind(const Map& map, const DesignReference& reference, std::string_v
 }
 
 template <class Kind>
-void RequireHandler(const Published& published, const DesignReference& handler, std::string_view fileName,
-    const char* kindName)
+void RequireHandler(
+    const Published& published, const DesignReference& handler, std::string_view fileName, const char* kindName)
 {
     if (!handler.Empty())
         RequireKind<Kind>(published.Methods, handler, fileName, kindName);
@@ -44,15 +44,14 @@ void RequireControlHandlers(const EditDesign& d, const Published& p, std::string
     RequireHandler<TKeyEvent>(p, d.OnKeyDown, f, "a key handler (Sender, Key, Shift)");
 }
 
-template <class Design>
-using ControlOf = std::conditional_t<std::is_same_v<Design, ImageDesign>, TImage, TEdit>;
+template <class Design> using ControlOf = std::conditional_t<std::is_same_v<Design, ImageDesign>, TImage, TEdit>;
 
 const ControlDesign& Common(const AnyControlDesign& control)
 {
     return std::visit([](const auto& d) -> const ControlDesign& { return d; }, control);
 }
 
-}  // namespace
+} // namespace
 
 void CheckBindings(const FormDesign& design, const Published& published)
 {
@@ -61,7 +60,7 @@ void CheckBindings(const FormDesign& design, const Published& published)
         std::visit(
             [&](const auto& d) {
                 using Control = ControlOf<std::decay_t<decltype(d)>>;
-                RequireKind<Control**>(published.Fields, {d.Name, d.Line}, design.FileName,
+                RequireKind<Control**>(published.Fields, { d.Name, d.Line }, design.FileName,
                     std::is_same_v<Control, TImage> ? "a TImage field" : "a TEdit field");
                 RequireControlHandlers(d, published, design.FileName);
             },
@@ -74,13 +73,15 @@ void CheckBindings(const FormDesign& design, const Published& published)
     };
     for (const auto& field : published.Fields)
         if (!isControl(field.first, false))
-            throw DesignError(design.FileName, design.Line, "the design has no control for the field '" + field.first + "'");
+            throw DesignError(
+                design.FileName, design.Line, "the design has no control for the field '" + field.first + "'");
     if (!design.ActiveControl.Empty() && !isControl(design.ActiveControl.Name, true))
         throw DesignError(design.FileName, design.ActiveControl.Line,
             "the active control '" + design.ActiveControl.Name + "' is not a text field of this form");
 }
 
-TImage::TImage(TForm& parent, const ImageDesign& design) : TControl(parent, design)
+TImage::TImage(TForm& parent, const ImageDesign& design)
+    : TControl(parent, design)
 {
     Picture.Assign(design.Picture);
     Picture.OnChange = [this] { Parent.Invalidate(BoundsRect); };
@@ -92,7 +93,7 @@ void TForm::LoadDesign(std::string_view designFile, const Published& published)
     CheckBindings(design, published);
     CreateNative(design);
     auto notify = [&](const DesignReference& r) {
-        return r.Empty() ? TNotifyEvent{} : std::get<TNotifyEvent>(published.Methods.find(r.Name)->second);
+        return r.Empty() ? TNotifyEvent {} : std::get<TNotifyEvent>(published.Methods.find(r.Name)->second);
     };
     OnShow = notify(design.OnShow);
     for (const auto& control : design.Controls) {

@@ -57,6 +57,6 @@ private:
 
     std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<TImage*> images_;
-    std::unique_ptr<Native> native_;  // the window goes first, with the native fields in it
+    std::unique_ptr<Native> native_; // the window goes first, with the native fields in it
     TImage* mouseDownOn_ = nullptr;
 };

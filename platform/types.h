@@ -28,10 +28,7 @@ struct TRect {
     int Width = 0;
     int Height = 0;
 
-    bool Contains(TPoint p) const
-    {
-        return p.X >= Left && p.X < Left + Width && p.Y >= Top && p.Y < Top + Height;
-    }
+    bool Contains(TPoint p) const { return p.X >= Left && p.X < Left + Width && p.Y >= Top && p.Y < Top + Height; }
 };
 
 class TObject {

@@ -1,6 +1,5 @@
-#include "platform/qt/native.h"
-
 #include "platform/embedded.h"
+#include "platform/qt/native.h"
 
 #include <QBuffer>
 #include <QIcon>
@@ -17,7 +16,7 @@ namespace {
 // Qt reads options from the command line; the program takes none, so it gets a fixed one.
 int argumentCount = 1;
 char programName[] = "quorian-downloader";
-char* arguments[] = {programName, nullptr};
+char* arguments[] = { programName, nullptr };
 
 // While the display is being opened, Qt's own complaints are replaced by one clear line.
 void StartupMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& /*message*/)
@@ -46,11 +45,17 @@ QIcon ApplicationIcon()
 }
 
 // Logging off ends the program as closing its window does.
-void EndCleanly(int /*signal*/) { _exit(0); }
+void EndCleanly(int /*signal*/)
+{
+    _exit(0);
+}
 
-}  // namespace
+} // namespace
 
-TApplication::TApplication() : native_(std::make_unique<Native>()) {}
+TApplication::TApplication()
+    : native_(std::make_unique<Native>())
+{
+}
 
 TApplication::~TApplication() = default;
 
@@ -73,7 +78,10 @@ void TApplication::SetTitle(const std::string& title)
         WidgetOf(*MainForm()).setWindowIconText(QString::fromStdString(title));
 }
 
-void TApplication::MainFormCreated() { SetTitle(title_); }
+void TApplication::MainFormCreated()
+{
+    SetTitle(title_);
+}
 
 void TApplication::Run()
 {
@@ -84,4 +92,7 @@ void TApplication::Run()
     native_->App.reset();
 }
 
-TWindowHandle TApplication::Handle() const { return MainForm() != nullptr ? MainForm()->Handle() : 0; }
+TWindowHandle TApplication::Handle() const
+{
+    return MainForm() != nullptr ? MainForm()->Handle() : 0;
+}

@@ -10,7 +10,7 @@ Word VirtualKeyOf(const QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vkReturn;  // the main Enter key and the keypad's
+    case Qt::Key_Enter: return vkReturn; // the main Enter key and the keypad's
     case Qt::Key_Escape: return vkEscape;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: return vkTab;
@@ -40,14 +40,16 @@ bool IsFocusMove(const QEvent* event)
         && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
-}  // namespace
+} // namespace
 
 KeyField::KeyField(TEdit& edit, const EditDesign& design, QWidget* parent)
-    : QLineEdit(QString::fromStdString(design.Text), parent), edit_(edit), autoSelect_(design.AutoSelect)
+    : QLineEdit(QString::fromStdString(design.Text), parent)
+    , edit_(edit)
+    , autoSelect_(design.AutoSelect)
 {
     setGeometry(design.Left, design.Top, design.Width, design.Height);
     setVisible(design.Visible);
-    setMaxLength(std::numeric_limits<int>::max());  // the program sets no limit of its own
+    setMaxLength(std::numeric_limits<int>::max()); // the program sets no limit of its own
     if (design.BorderStyle == TBorderStyle::bsNone) {
         setFrame(false);
         // A frameless line edit still keeps a small inner margin; the text starts at the edge.
@@ -56,7 +58,8 @@ KeyField::KeyField(TEdit& edit, const EditDesign& design, QWidget* parent)
     if (design.HideSelection) {
         QPalette colours = palette();
         colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Base));
-        colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
+        colours.setColor(
+            QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
         setPalette(colours);
     }
 }
@@ -96,10 +99,14 @@ void KeyField::focusOutEvent(QFocusEvent* event)
 }
 
 TEdit::TEdit(TForm& parent, const EditDesign& design)
-    : TControl(parent, design), native_(std::make_unique<Native>(new KeyField(*this, design, &WidgetOf(parent))))
+    : TControl(parent, design)
+    , native_(std::make_unique<Native>(new KeyField(*this, design, &WidgetOf(parent))))
 {
 }
 
 TEdit::~TEdit() = default;
 
-std::string TEdit::Text() const { return native_->Field->text().toStdString(); }
+std::string TEdit::Text() const
+{
+    return native_->Field->text().toStdString();
+}

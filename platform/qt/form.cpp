@@ -23,7 +23,7 @@ QPalette::ColorRole RoleOf(TColor color)
 QFont FontOf(const TFontDesign& design)
 {
     // The nearest shapes Debian ships for the classic small dialog font, same character height.
-    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arimo", "DejaVu Sans"});
+    QFont::insertSubstitutions("MS Sans Serif", { "Liberation Sans", "Arimo", "DejaVu Sans" });
     QFont font(QString::fromStdString(design.Name));
     font.setPixelSize(std::abs(design.Height));
     font.setBold(design.Style & fsBold);
@@ -48,20 +48,28 @@ Qt::WindowFlags FlagsOf(const FormDesign& design)
     return flags;
 }
 
-QRect ToQRect(const TRect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
+QRect ToQRect(const TRect& r)
+{
+    return { r.Left, r.Top, r.Width, r.Height };
+}
 
-bool IsLeftButton(const QMouseEvent* event) { return event->button() == Qt::LeftButton; }
+bool IsLeftButton(const QMouseEvent* event)
+{
+    return event->button() == Qt::LeftButton;
+}
 
 TPoint PointOf(const QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    return {p.x(), p.y()};
+    return { p.x(), p.y() };
 }
 
-}  // namespace
+} // namespace
 
 FormWidget::FormWidget(TForm& form, const FormDesign& design)
-    : QWidget(nullptr, FlagsOf(design)), form_(form), centreOnDesktop_(design.Position == TPosition::poDesktopCenter)
+    : QWidget(nullptr, FlagsOf(design))
+    , form_(form)
+    , centreOnDesktop_(design.Position == TPosition::poDesktopCenter)
 {
     setWindowTitle(QString::fromStdString(design.Caption));
     setFixedSize(design.ClientWidth, design.ClientHeight);
@@ -90,9 +98,9 @@ const QImage& FormWidget::ImageOf(const TBitmap& bitmap)
 {
     auto known = images_.find(&bitmap);
     if (known == images_.end()) {
-        const QImage rows(bitmap.Pixels().data(), bitmap.Width(), bitmap.Height(), bitmap.Stride(),
-            QImage::Format_BGR888);
-        known = images_.emplace(&bitmap, rows.mirrored(false, true)).first;  // stored bottom-up
+        const QImage rows(
+            bitmap.Pixels().data(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), QImage::Format_BGR888);
+        known = images_.emplace(&bitmap, rows.mirrored(false, true)).first; // stored bottom-up
     }
     return known->second;
 }
@@ -156,27 +164,54 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* event)
         form_.MouseUp(PointOf(event));
 }
 
-QWidget& WidgetOf(const TForm& form) { return *form.GetNative().Widget; }
+QWidget& WidgetOf(const TForm& form)
+{
+    return *form.GetNative().Widget;
+}
 
-TForm::TForm() : native_(std::make_unique<Native>()) {}
+TForm::TForm()
+    : native_(std::make_unique<Native>())
+{
+}
 
 TForm::~TForm() = default;
 
-void TForm::CreateNative(const FormDesign& design) { native_->Widget = std::make_unique<FormWidget>(*this, design); }
+void TForm::CreateNative(const FormDesign& design)
+{
+    native_->Widget = std::make_unique<FormWidget>(*this, design);
+}
 
-std::string TForm::Caption() const { return native_->Widget->windowTitle().toStdString(); }
+std::string TForm::Caption() const
+{
+    return native_->Widget->windowTitle().toStdString();
+}
 
 void TForm::SetCaption(const std::string& caption)
 {
     native_->Widget->setWindowTitle(QString::fromStdString(caption));
 }
 
-void TForm::Show() { native_->Widget->ShowFirstTime(); }
+void TForm::Show()
+{
+    native_->Widget->ShowFirstTime();
+}
 
-void TForm::Update() { native_->Widget->UpdateNow(); }
+void TForm::Update()
+{
+    native_->Widget->UpdateNow();
+}
 
-TWindowHandle TForm::Handle() const { return native_->Widget->winId(); }
+TWindowHandle TForm::Handle() const
+{
+    return native_->Widget->winId();
+}
 
-void TForm::Invalidate(const TRect& area) { native_->Widget->Invalidate(ToQRect(area)); }
+void TForm::Invalidate(const TRect& area)
+{
+    native_->Widget->Invalidate(ToQRect(area));
+}
 
-void TForm::SetActiveControl(TEdit& control) { control.GetNative().Field->setFocus(); }
+void TForm::SetActiveControl(TEdit& control)
+{
+    control.GetNative().Field->setFocus();
+}

@@ -1,7 +1,6 @@
 #include "platform/qt/native.h"
 
 #include <QGuiApplication>
-
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -12,21 +11,21 @@
 
 namespace {
 
-template <class Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {
     const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr), &std::free);
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
+        &std::free);
     return reply ? reply->atom : XCB_ATOM_NONE;
 }
 
 std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
 {
     const ReplyPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
-            nullptr),
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
         &std::free);
     if (!reply || xcb_get_property_value_length(reply.get()) != 4 * sizeof(std::uint32_t))
         return std::nullopt;
@@ -34,7 +33,7 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t w
     return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
 }
 
-}  // namespace
+} // namespace
 
 // Asks the window manager, before the window is mapped, how large a frame it will give it, so
 // that the whole frame can be placed at once.
@@ -47,7 +46,7 @@ std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window)
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
 
-    xcb_client_message_event_t request{};
+    xcb_client_message_event_t request {};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = id;

@@ -12,8 +12,8 @@
 #include <QWidget>
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 
 // The launcher window: paints its picture controls itself, bottom first, and hands mouse
 // input to the neutral form, which decides what is a click.
@@ -66,11 +66,11 @@ protected:
 private:
     TEdit& edit_;
     bool autoSelect_;
-    bool isFocusedControl_ = false;  // stays so while the window is merely inactive
+    bool isFocusedControl_ = false; // stays so while the window is merely inactive
 };
 
 struct TEdit::Native {
-    KeyField* Field;  // owned by the form's widget
+    KeyField* Field; // owned by the form's widget
 };
 
 struct TApplication::Native {

@@ -30,8 +30,9 @@ TEST_F(KeyFieldAtStart, AClickIntoTheFieldClearsTheSelectionAndPlacesTheCaret)
 
 TEST_F(KeyFieldAtStart, TabShiftTabAndEscapeChangeNothing)
 {
-    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier},
-             {Qt::Key_Tab, Qt::ShiftModifier}, {Qt::Key_Escape, Qt::NoModifier}}) {
+    for (const auto& [key, modifiers] :
+        { std::pair { Qt::Key_Tab, Qt::NoModifier }, { Qt::Key_Backtab, Qt::ShiftModifier },
+            { Qt::Key_Tab, Qt::ShiftModifier }, { Qt::Key_Escape, Qt::NoModifier } }) {
         QTest::keyClick(&Field(), key, modifiers);
         EXPECT_TRUE(Field().hasFocus()) << key;
         EXPECT_EQ(Field().text(), "Enter Key Here....") << key;
@@ -52,7 +53,8 @@ TEST_F(KeyFieldAtStart, ComingBackToTheWindowKeepsCaretAndSelection)
     EXPECT_FALSE(Field().hasFocus());
     // Hidden while the window is inactive, though still there.
     const QPalette& colours = Field().palette();
-    EXPECT_EQ(colours.color(QPalette::Inactive, QPalette::Highlight), colours.color(QPalette::Inactive, QPalette::Base));
+    EXPECT_EQ(
+        colours.color(QPalette::Inactive, QPalette::Highlight), colours.color(QPalette::Inactive, QPalette::Base));
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     EXPECT_TRUE(Field().hasFocus());
@@ -78,4 +80,4 @@ TEST_F(LauncherWindow, HasAFixedClientAreaAndTheFieldInItsPlace)
     EXPECT_EQ(Field().font().pixelSize(), 11);
 }
 
-}  // namespace
+} // namespace

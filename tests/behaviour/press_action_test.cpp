@@ -1,6 +1,5 @@
-#include "launcher_fixture.h"
-
 #include "handoff/page_address.h"
+#include "launcher_fixture.h"
 
 #include <QPaintEvent>
 
@@ -8,7 +7,10 @@
 
 namespace {
 
-std::string Page(const std::string& key) { return std::string(BaseAddress()) + key; }
+std::string Page(const std::string& key)
+{
+    return std::string(BaseAddress()) + key;
+}
 
 using PressByEnter = LauncherWindow;
 
@@ -19,8 +21,9 @@ TEST_F(PressByEnter, EveryEnterVariantRunsOnePressAction)
         Qt::Key Key;
         Qt::KeyboardModifiers Modifiers;
     };
-    const Variant variants[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier},
-        {Qt::Key_Return, Qt::ShiftModifier}, {Qt::Key_Return, Qt::ControlModifier}, {Qt::Key_Return, Qt::AltModifier}};
+    const Variant variants[] = { { Qt::Key_Return, Qt::NoModifier }, { Qt::Key_Enter, Qt::KeypadModifier },
+        { Qt::Key_Return, Qt::ShiftModifier }, { Qt::Key_Return, Qt::ControlModifier },
+        { Qt::Key_Return, Qt::AltModifier } };
     for (const auto& v : variants)
         QTest::keyClick(&Field(), v.Key, v.Modifiers);
     EXPECT_EQ(Addresses(), std::vector<std::string>(std::size(variants), Page("ABCD 1234")));
@@ -39,7 +42,7 @@ TEST_F(PressByEnter, EachAutoRepeatedKeyDownRunsAWholePressAction)
 
 TEST_F(PressByEnter, OtherKeysRunNothing)
 {
-    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_A, Qt::Key_Escape, Qt::Key_F1, Qt::Key_Delete})
+    for (const Qt::Key key : { Qt::Key_Space, Qt::Key_A, Qt::Key_Escape, Qt::Key_F1, Qt::Key_Delete })
         QTest::keyClick(&Field(), key);
     EXPECT_TRUE(RecordedHandOffs().empty());
 }
@@ -47,11 +50,11 @@ TEST_F(PressByEnter, OtherKeysRunNothing)
 TEST_F(PressByEnter, SendsTheKeyTrimmedAndUnescaped)
 {
     const std::pair<QString, std::string> cases[] = {
-        {"  AB CD-12 34  ", "AB CD-12 34"},
-        {"   ", ""},
-        {"", ""},
-        {"a&b;c|d$(e)`f` 'g' \"h\" %20#i?j=k", "a&b;c|d$(e)`f` 'g' \"h\" %20#i?j=k"},
-        {QString::fromUtf8(" Schl\xc3\xbcssel \xe2\x82\xac "), "Schl\xc3\xbcssel \xe2\x82\xac"},
+        { "  AB CD-12 34  ", "AB CD-12 34" },
+        { "   ", "" },
+        { "", "" },
+        { "a&b;c|d$(e)`f` 'g' \"h\" %20#i?j=k", "a&b;c|d$(e)`f` 'g' \"h\" %20#i?j=k" },
+        { QString::fromUtf8(" Schl\xc3\xbcssel \xe2\x82\xac "), "Schl\xc3\xbcssel \xe2\x82\xac" },
     };
     for (const auto& [typed, key] : cases) {
         Field().setText(typed);
@@ -64,7 +67,7 @@ TEST_F(PressByEnter, SendsTheKeyTrimmedAndUnescaped)
 TEST_F(PressByEnter, TheUntouchedPromptGoesAsItStands)
 {
     QTest::keyClick(&Field(), Qt::Key_Return);
-    EXPECT_EQ(Addresses(), std::vector{Page("Enter Key Here....")});
+    EXPECT_EQ(Addresses(), std::vector { Page("Enter Key Here....") });
 }
 
 TEST_F(PressByEnter, AHugePastedKeyGoesWholeAndStaysInTheField)
@@ -73,7 +76,7 @@ TEST_F(PressByEnter, AHugePastedKeyGoesWholeAndStaysInTheField)
     Field().setText(huge);
     QTest::keyClick(&Field(), Qt::Key_Return);
     // Compared without printing: a failure would dump 200 KB.
-    EXPECT_TRUE(Addresses() == std::vector{Page(huge.toStdString())});
+    EXPECT_TRUE(Addresses() == std::vector { Page(huge.toStdString()) });
     EXPECT_TRUE(Field().text() == huge);
 }
 
@@ -85,17 +88,17 @@ struct ClickCase {
 };
 
 const ClickCase kClicks[] = {
-    {"top left corner", {71, 219}, true},
-    {"bottom right corner", {392, 255}, true},
-    {"the columns where the background shows", {388, 230}, true},
-    {"left of the button", {70, 230}, false},
-    {"right of the button", {393, 230}, false},
-    {"above the button", {200, 218}, false},
-    {"just below its 37th row", {200, 256}, false},
-    {"the heading", {200, 140}, false},
+    { "top left corner", { 71, 219 }, true },
+    { "bottom right corner", { 392, 255 }, true },
+    { "the columns where the background shows", { 388, 230 }, true },
+    { "left of the button", { 70, 230 }, false },
+    { "right of the button", { 393, 230 }, false },
+    { "above the button", { 200, 218 }, false },
+    { "just below its 37th row", { 200, 256 }, false },
+    { "the heading", { 200, 140 }, false },
 };
 
-class ClickOnTheWindow : public LauncherWindow, public testing::WithParamInterface<ClickCase> {};
+class ClickOnTheWindow : public LauncherWindow, public testing::WithParamInterface<ClickCase> { };
 
 TEST_P(ClickOnTheWindow, RunsThePressActionOnlyInsideTheButton)
 {
@@ -114,27 +117,27 @@ using ClickOnTheButton = LauncherWindow;
 
 TEST_F(ClickOnTheButton, ReleasedOutsideRunsNothing)
 {
-    QTest::mousePress(&Window(), Qt::LeftButton, {}, {200, 230});
-    QTest::mouseRelease(&Window(), Qt::LeftButton, {}, {200, 260});
-    QTest::mousePress(&Window(), Qt::LeftButton, {}, {200, 260});
-    QTest::mouseRelease(&Window(), Qt::LeftButton, {}, {200, 230});
+    QTest::mousePress(&Window(), Qt::LeftButton, {}, { 200, 230 });
+    QTest::mouseRelease(&Window(), Qt::LeftButton, {}, { 200, 260 });
+    QTest::mousePress(&Window(), Qt::LeftButton, {}, { 200, 260 });
+    QTest::mouseRelease(&Window(), Qt::LeftButton, {}, { 200, 230 });
     EXPECT_TRUE(RecordedHandOffs().empty());
 }
 
 TEST_F(ClickOnTheButton, OtherButtonsRunNothing)
 {
-    QTest::mouseClick(&Window(), Qt::RightButton, {}, {200, 230});
-    QTest::mouseClick(&Window(), Qt::MiddleButton, {}, {200, 230});
+    QTest::mouseClick(&Window(), Qt::RightButton, {}, { 200, 230 });
+    QTest::mouseClick(&Window(), Qt::MiddleButton, {}, { 200, 230 });
     EXPECT_TRUE(RecordedHandOffs().empty());
 }
 
 TEST_F(ClickOnTheButton, TheSecondPressOfADoubleClickIsNoClick)
 {
     // Widgets get a double click as press, release, double-click press, release.
-    Click({200, 230});
-    QTest::mouseDClick(&Window(), Qt::LeftButton, {}, {200, 230});
+    Click({ 200, 230 });
+    QTest::mouseDClick(&Window(), Qt::LeftButton, {}, { 200, 230 });
     EXPECT_EQ(RecordedHandOffs().size(), 1U);
-    Click({200, 230});
+    Click({ 200, 230 });
     EXPECT_EQ(RecordedHandOffs().size(), 2U);
 }
 
@@ -152,8 +155,8 @@ public:
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->rect().intersects({71, 219, 322, 37}))
-            Seen.push_back({Form1->BtnImage->Picture.Bitmap(), std::chrono::steady_clock::now()});
+        if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->rect().intersects({ 71, 219, 322, 37 }))
+            Seen.push_back({ Form1->BtnImage->Picture.Bitmap(), std::chrono::steady_clock::now() });
         return false;
     }
 };
@@ -166,7 +169,7 @@ TEST_F(ClickOnTheButton, ShowsThePressedPictureForThePauseThenHandsOffAtRest)
     EXPECT_EQ(form_->BtnImage->Picture.Bitmap(), released);
     ButtonPaints paints(Window());
 
-    Click({200, 230});
+    Click({ 200, 230 });
 
     ASSERT_EQ(RecordedHandOffs().size(), 1U);
     const HandOff& handOff = RecordedHandOffs().front();
@@ -182,4 +185,4 @@ TEST_F(ClickOnTheButton, ShowsThePressedPictureForThePauseThenHandsOffAtRest)
     EXPECT_EQ(form_->UpBtnImage->Picture.Bitmap(), released);
 }
 
-}  // namespace
+} // namespace

@@ -11,6 +11,5 @@ std::vector<HandOff>& RecordedHandOffs()
 
 void OpenWithDefaultHandler(TWindowHandle /*owner*/, const std::string& address)
 {
-    RecordedHandOffs().push_back(
-        {address, Form1->BtnImage->Picture.Bitmap(), std::chrono::steady_clock::now()});
+    RecordedHandOffs().push_back({ address, Form1->BtnImage->Picture.Bitmap(), std::chrono::steady_clock::now() });
 }

@@ -15,13 +15,13 @@ namespace {
 std::vector<std::uint8_t> ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return { std::istreambuf_iterator<char>(in), {} };
 }
 
 std::string SourceText(const std::string& path)
 {
     const auto bytes = ReadFile(std::string(SOURCE_DIR) + "/" + path);
-    return {bytes.begin(), bytes.end()};
+    return { bytes.begin(), bytes.end() };
 }
 
 // The pictures as they lie in the source tree.
@@ -47,8 +47,7 @@ FormDesign ReadFromSource(const std::string& text)
     return ReadDesign(text, "test.design", [](std::string_view name) { return files(name); });
 }
 
-template <class D>
-const D& Control(const FormDesign& form, std::size_t index)
+template <class D> const D& Control(const FormDesign& form, std::size_t index)
 {
     return std::get<D>(form.Controls.at(index));
 }
@@ -88,10 +87,10 @@ TEST(StoredDesign, HoldsTheControlsBottomFirst)
         const char* OnClick;
     };
     const Expected images[] = {
-        {"BackgroundImage", {0, 0, 450, 300}, true, 450, 300, ""},
-        {"BtnImage", {71, 219, 322, 37}, true, 314, 40, "BtnImageClick"},
-        {"DownBtnImage", {79, 75, 322, 32}, false, 314, 40, ""},
-        {"UpBtnImage", {103, 11, 322, 32}, false, 314, 40, ""},
+        { "BackgroundImage", { 0, 0, 450, 300 }, true, 450, 300, "" },
+        { "BtnImage", { 71, 219, 322, 37 }, true, 314, 40, "BtnImageClick" },
+        { "DownBtnImage", { 79, 75, 322, 32 }, false, 314, 40, "" },
+        { "UpBtnImage", { 103, 11, 322, 32 }, false, 314, 40, "" },
     };
     ASSERT_EQ(form.Controls.size(), 5U);
     for (std::size_t i = 0; i < std::size(images); ++i) {
@@ -125,7 +124,7 @@ TEST(StoredDesign, HoldsTheControlsBottomFirst)
 
 TEST(StoredDesign, TheProgramCarriesTheDesignAndPicturesByteForByte)
 {
-    for (const char* name : {"main.design", "background.bmp", "released-button.bmp", "pressed-button.bmp"}) {
+    for (const char* name : { "main.design", "background.bmp", "released-button.bmp", "pressed-button.bmp" }) {
         const auto embedded = EmbeddedFile(name);
         ASSERT_TRUE(embedded) << name;
         const std::string path = std::string(name) == "main.design" ? "app/main.design" : std::string("art/") + name;
@@ -144,26 +143,28 @@ struct BrokenCase {
 };
 
 const BrokenCase kBrokenDesigns[] = {
-    {"unknown form property", "object F: TF\n  Colour = clBtnFace\nend\n", 2, "unknown property 'Colour' of TF"},
-    {"unknown control property", "object F: TF\n  object I: TImage\n    Stretch = True\n  end\nend\n", 3,
-        "unknown property 'Stretch' of TImage"},
-    {"unknown control class", "object F: TF\n\n  object B: TButton\n  end\nend\n", 3, "unknown control class 'TButton'"},
-    {"unknown value", "object F: TF\n  BorderStyle = bsSizeable\nend\n", 2, "unknown value 'bsSizeable'"},
-    {"unknown set item", "object F: TF\n  BorderIcons = [biSystemMenu, biHelp]\nend\n", 2, "unknown value 'biHelp'"},
-    {"number where text belongs", "object F: TF\n  Caption = 12\nend\n", 2, "expected a quoted text"},
-    {"text where number belongs", "object F: TF\n  Left = '12'\nend\n", 2, "expected a number"},
-    {"not a boolean", "object F: TF\n  object I: TImage\n    Visible = Yes\n  end\nend\n", 3, "expected True or False"},
-    {"unclosed text", "object F: TF\n  Caption = 'Tarnovi\nend\n", 2, "closing quote"},
-    {"missing picture", "object F: TF\n  object I: TImage\n    Picture = 'nowhere.bmp'\n  end\nend\n", 3,
-        "picture 'nowhere.bmp' is not among the embedded files"},
-    {"picture that is no bitmap", "object F: TF\n  object I: TImage\n    Picture = 'README.md'\n  end\nend\n", 3,
-        "picture 'README.md': not a bitmap file image"},
-    {"missing end", "object F: TF\n  Left = 1\n", 2, "ends before the form's 'end'"},
-    {"text after the end", "object F: TF\nend\nend\n", 3, "text after the form's 'end'"},
-    {"nonsense line", "object F: TF\n  just words\nend\n", 2, "expected 'object Name: Class'"},
+    { "unknown form property", "object F: TF\n  Colour = clBtnFace\nend\n", 2, "unknown property 'Colour' of TF" },
+    { "unknown control property", "object F: TF\n  object I: TImage\n    Stretch = True\n  end\nend\n", 3,
+        "unknown property 'Stretch' of TImage" },
+    { "unknown control class", "object F: TF\n\n  object B: TButton\n  end\nend\n", 3,
+        "unknown control class 'TButton'" },
+    { "unknown value", "object F: TF\n  BorderStyle = bsSizeable\nend\n", 2, "unknown value 'bsSizeable'" },
+    { "unknown set item", "object F: TF\n  BorderIcons = [biSystemMenu, biHelp]\nend\n", 2, "unknown value 'biHelp'" },
+    { "number where text belongs", "object F: TF\n  Caption = 12\nend\n", 2, "expected a quoted text" },
+    { "text where number belongs", "object F: TF\n  Left = '12'\nend\n", 2, "expected a number" },
+    { "not a boolean", "object F: TF\n  object I: TImage\n    Visible = Yes\n  end\nend\n", 3,
+        "expected True or False" },
+    { "unclosed text", "object F: TF\n  Caption = 'Tarnovi\nend\n", 2, "closing quote" },
+    { "missing picture", "object F: TF\n  object I: TImage\n    Picture = 'nowhere.bmp'\n  end\nend\n", 3,
+        "picture 'nowhere.bmp' is not among the embedded files" },
+    { "picture that is no bitmap", "object F: TF\n  object I: TImage\n    Picture = 'README.md'\n  end\nend\n", 3,
+        "picture 'README.md': not a bitmap file image" },
+    { "missing end", "object F: TF\n  Left = 1\n", 2, "ends before the form's 'end'" },
+    { "text after the end", "object F: TF\nend\nend\n", 3, "text after the form's 'end'" },
+    { "nonsense line", "object F: TF\n  just words\nend\n", 2, "expected 'object Name: Class'" },
 };
 
-class BrokenDesignTest : public testing::TestWithParam<BrokenCase> {};
+class BrokenDesignTest : public testing::TestWithParam<BrokenCase> { };
 
 TEST_P(BrokenDesignTest, FailsNamingTheLine)
 {
@@ -196,10 +197,10 @@ Published LauncherClass()
     static TImage* image = nullptr;
     static TEdit* edit = nullptr;
     return {
-        .Fields = {{"BackgroundImage", &image}, {"BtnImage", &image}, {"DownBtnImage", &image}, {"UpBtnImage", &image},
-            {"RegKeyEdit", &edit}},
-        .Methods = {{"FormShow", TNotifyEvent()}, {"BtnImageClick", TNotifyEvent()},
-            {"RegKeyEditKeyDown", TKeyEvent()}},
+        .Fields = { { "BackgroundImage", &image }, { "BtnImage", &image }, { "DownBtnImage", &image },
+            { "UpBtnImage", &image }, { "RegKeyEdit", &edit } },
+        .Methods
+        = { { "FormShow", TNotifyEvent() }, { "BtnImageClick", TNotifyEvent() }, { "RegKeyEditKeyDown", TKeyEvent() } },
     };
 }
 
@@ -224,8 +225,8 @@ TEST(Binding, TheStoredDesignMatchesItsClass)
 
 TEST(Binding, FailsNamingTheLineOfAMismatch)
 {
-    EXPECT_EQ(BindingError("OnShow = FormShow", "OnShow = FormShown"),
-        "test.design:17: the form class has no 'FormShown'");
+    EXPECT_EQ(
+        BindingError("OnShow = FormShow", "OnShow = FormShown"), "test.design:17: the form class has no 'FormShown'");
     EXPECT_EQ(BindingError("OnClick = BtnImageClick", "OnClick = RegKeyEditKeyDown"),
         "test.design:31: 'RegKeyEditKeyDown' is not a notify handler (Sender)");
     EXPECT_EQ(BindingError("OnKeyDown = RegKeyEditKeyDown", "OnKeyDown = BtnImageClick"),
@@ -247,4 +248,4 @@ TEST(Binding, FailsWhenTheClassExpectsAnotherKindOrMoreControls)
     EXPECT_EQ(BindingError("", "", extraField), "test.design:1: the design has no control for the field 'LogoImage'");
 }
 
-}  // namespace
+} // namespace
