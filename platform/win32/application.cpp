@@ -22,7 +22,7 @@ HWND MainFormWindow(const TApplication::Native& native)
 void TrimSystemMenu(HWND window)
 {
     const HMENU menu = GetSystemMenu(window, FALSE);
-    for (const UINT command : {SC_MAXIMIZE, SC_SIZE, SC_MOVE})
+    for (const UINT command : { SC_MAXIMIZE, SC_SIZE, SC_MOVE })
         DeleteMenu(menu, command, MF_BYCOMMAND);
 }
 
@@ -66,7 +66,7 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     case WM_ENDSESSION:
         if (wParam)
-            ExitProcess(0);  // logging off ends the program as closing its window does
+            ExitProcess(0); // logging off ends the program as closing its window does
         return 0;
     default: break;
     }
@@ -78,9 +78,12 @@ void ShowFailure(HWND owner, const char* what)
     MessageBoxA(owner, what, Application->Title().c_str(), MB_OK | MB_ICONERROR);
 }
 
-}  // namespace
+} // namespace
 
-HWND ApplicationWindow() { return reinterpret_cast<HWND>(Application->Handle()); }
+HWND ApplicationWindow()
+{
+    return reinterpret_cast<HWND>(Application->Handle());
+}
 
 HICON ProgramIcon(int metric)
 {
@@ -105,13 +108,16 @@ void Guarded(HWND owner, const std::function<void()>& handler)
     }
 }
 
-TApplication::TApplication() : native_(std::make_unique<Native>(*this)) {}
+TApplication::TApplication()
+    : native_(std::make_unique<Native>(*this))
+{
+}
 
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize()
 {
-    WNDCLASSEXA windowClass{};
+    WNDCLASSEXA windowClass {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = ApplicationProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
@@ -137,12 +143,12 @@ void TApplication::SetTitle(const std::string& title)
 }
 
 // The form was created owned by the application window; there is nothing more to tie.
-void TApplication::MainFormCreated() {}
+void TApplication::MainFormCreated() { }
 
 void TApplication::Run()
 {
     // Wine does not apply the start-up show state to SW_SHOWDEFAULT, so it is read here.
-    STARTUPINFOA startup{};
+    STARTUPINFOA startup {};
     startup.cb = sizeof startup;
     GetStartupInfoA(&startup);
     const int state = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
@@ -160,4 +166,7 @@ void TApplication::Run()
     }
 }
 
-TWindowHandle TApplication::Handle() const { return reinterpret_cast<TWindowHandle>(native_->Window); }
+TWindowHandle TApplication::Handle() const
+{
+    return reinterpret_cast<TWindowHandle>(native_->Window);
+}

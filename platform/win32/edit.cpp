@@ -69,14 +69,16 @@ DWORD StyleOf(const EditDesign& design)
     return style;
 }
 
-}  // namespace
+} // namespace
 
-TEdit::TEdit(TForm& parent, const EditDesign& design) : TControl(parent, design), native_(std::make_unique<Native>())
+TEdit::TEdit(TForm& parent, const EditDesign& design)
+    : TControl(parent, design)
+    , native_(std::make_unique<Native>())
 {
     const DWORD exStyle = design.BorderStyle == TBorderStyle::bsSingle ? WS_EX_CLIENTEDGE : 0;
-    const HWND field = CreateWindowExA(exStyle, "EDIT", design.Text.c_str(), StyleOf(design), design.Left, design.Top,
-        design.Width, design.Height, reinterpret_cast<HWND>(parent.Handle()), nullptr, GetModuleHandleA(nullptr),
-        nullptr);
+    const HWND field
+        = CreateWindowExA(exStyle, "EDIT", design.Text.c_str(), StyleOf(design), design.Left, design.Top, design.Width,
+            design.Height, reinterpret_cast<HWND>(parent.Handle()), nullptr, GetModuleHandleA(nullptr), nullptr);
     if (field == nullptr)
         FailStartup("quorian-downloader: the key field could not be created");
     native_->Window = field;
@@ -84,10 +86,10 @@ TEdit::TEdit(TForm& parent, const EditDesign& design) : TControl(parent, design)
     SendMessageA(field, WM_SETFONT, reinterpret_cast<WPARAM>(parent.GetNative().Font), FALSE);
     // After the font, which brings its own margins: the text starts right at the field's edge.
     SendMessageA(field, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
-    SendMessageA(field, EM_LIMITTEXT, 0, 0);  // the system's largest
+    SendMessageA(field, EM_LIMITTEXT, 0, 0); // the system's largest
     SetWindowLongPtrA(field, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    native_->FieldProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
+    native_->FieldProc
+        = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
 }
 
 TEdit::~TEdit() = default;

@@ -35,18 +35,24 @@ DWORD StyleOf(const FormDesign& design)
 // wingdi.h has a macro of the same name as the design's character set.
 #pragma push_macro("ANSI_CHARSET")
 #undef ANSI_CHARSET
-bool IsAnsi(TFontCharset charset) { return charset == TFontCharset::ANSI_CHARSET; }
+bool IsAnsi(TFontCharset charset)
+{
+    return charset == TFontCharset::ANSI_CHARSET;
+}
 #pragma pop_macro("ANSI_CHARSET")
 
 HFONT FontOf(const TFontDesign& font)
 {
     return CreateFontA(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL, (font.Style & fsItalic) != 0,
         (font.Style & fsUnderline) != 0, (font.Style & fsStrikeOut) != 0,
-        IsAnsi(font.Charset) ? ANSI_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
+        IsAnsi(font.Charset) ? ANSI_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
 }
 
-TPoint PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+TPoint PointOf(LPARAM lParam)
+{
+    return { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+}
 
 // Left-button input goes to the neutral form, which decides what is a click; the capture lets
 // a release outside the window be seen too.
@@ -67,7 +73,7 @@ bool Handle(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam
 {
     result = 0;
     switch (message) {
-    case WM_ERASEBKGND: result = 1; return true;  // painting covers it all
+    case WM_ERASEBKGND: result = 1; return true; // painting covers it all
     case WM_PAINT: PaintForm(form, window); return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -102,7 +108,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 void RegisterFormClass()
 {
     static const bool registered = [] {
-        WNDCLASSEXA windowClass{};
+        WNDCLASSEXA windowClass {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = FormProc;
@@ -125,23 +131,26 @@ void PlaceAtDesktopCentre(HWND window)
     GetWindowRect(window, &outer);
     const int left = (GetSystemMetrics(SM_CXVIRTUALSCREEN) - (outer.right - outer.left)) / 2;
     const int top = (GetSystemMetrics(SM_CYVIRTUALSCREEN) - (outer.bottom - outer.top)) / 2;
-    SetWindowPos(window, nullptr, std::max(0, left), std::max(0, top), 0, 0,
-        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(
+        window, nullptr, std::max(0, left), std::max(0, top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-}  // namespace
+} // namespace
 
 TForm::Native::~Native()
 {
     if (Window != nullptr) {
-        SetWindowLongPtrA(Window, GWLP_USERDATA, 0);  // the form is going; the window hears no more
+        SetWindowLongPtrA(Window, GWLP_USERDATA, 0); // the form is going; the window hears no more
         DestroyWindow(Window);
     }
     if (Font != nullptr)
         DeleteObject(Font);
 }
 
-TForm::TForm() : native_(std::make_unique<Native>()) {}
+TForm::TForm()
+    : native_(std::make_unique<Native>())
+{
+}
 
 TForm::~TForm() = default;
 
@@ -149,7 +158,7 @@ void TForm::CreateNative(const FormDesign& design)
 {
     RegisterFormClass();
     const DWORD style = StyleOf(design);
-    RECT outer{0, 0, design.ClientWidth, design.ClientHeight};
+    RECT outer { 0, 0, design.ClientWidth, design.ClientHeight };
     AdjustWindowRectEx(&outer, style, FALSE, 0);
     native_->CentreOnDesktop = design.Position == TPosition::poDesktopCenter;
     native_->Colour = SystemColourOf(design.Color);
@@ -168,7 +177,10 @@ std::string TForm::Caption() const
     return caption;
 }
 
-void TForm::SetCaption(const std::string& caption) { SetWindowTextA(native_->Window, caption.c_str()); }
+void TForm::SetCaption(const std::string& caption)
+{
+    SetWindowTextA(native_->Window, caption.c_str());
+}
 
 // The task bar entry shows up first, then the show handler runs, then the window is placed
 // and drawn: its caption is already the one it is first seen with.
@@ -193,12 +205,18 @@ void TForm::Update()
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, 0);
 }
 
-TWindowHandle TForm::Handle() const { return reinterpret_cast<TWindowHandle>(native_->Window); }
+TWindowHandle TForm::Handle() const
+{
+    return reinterpret_cast<TWindowHandle>(native_->Window);
+}
 
 void TForm::Invalidate(const TRect& area)
 {
-    const RECT rect{area.Left, area.Top, area.Left + area.Width, area.Top + area.Height};
+    const RECT rect { area.Left, area.Top, area.Left + area.Width, area.Top + area.Height };
     InvalidateRect(native_->Window, &rect, FALSE);
 }
 
-void TForm::SetActiveControl(TEdit& control) { native_->ActiveControl = control.GetNative().Window; }
+void TForm::SetActiveControl(TEdit& control)
+{
+    native_->ActiveControl = control.GetNative().Window;
+}

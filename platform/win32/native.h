@@ -10,12 +10,15 @@
 #include <functional>
 
 struct TApplication::Native {
-    explicit Native(TApplication& owner) : Owner(owner) {}
+    explicit Native(TApplication& owner)
+        : Owner(owner)
+    {
+    }
 
     TApplication& Owner;
     // Zero-size and never drawn: it carries the task bar entry and owns the forms.
     HWND Window = nullptr;
-    bool ShowMainFormOnRestore = false;  // started minimised, the form waits for the restore
+    bool ShowMainFormOnRestore = false; // started minimised, the form waits for the restore
 };
 
 struct TForm::Native {
@@ -23,7 +26,7 @@ struct TForm::Native {
 
     HWND Window = nullptr;
     HFONT Font = nullptr;
-    HWND ActiveControl = nullptr;  // where the focus goes whenever the window is activated
+    HWND ActiveControl = nullptr; // where the focus goes whenever the window is activated
     int Colour = COLOR_BTNFACE;
     int ShowCommand = SW_SHOWNORMAL;
     bool CentreOnDesktop = false;
@@ -31,10 +34,10 @@ struct TForm::Native {
 };
 
 struct TEdit::Native {
-    HWND Window = nullptr;  // destroyed with its form
+    HWND Window = nullptr; // destroyed with its form
     WNDPROC FieldProc = nullptr;
     bool AutoSelect = true;
-    bool IsFocusedControl = false;  // stays so while the window is merely inactive
+    bool IsFocusedControl = false; // stays so while the window is merely inactive
     bool MousePressing = false;
 };
 

@@ -13,7 +13,7 @@ void DrawPicture(HDC dc, const TImage& image)
     const TBitmap* bitmap = image.Picture.Bitmap();
     if (!image.Visible || bitmap == nullptr)
         return;
-    BITMAPINFO info{};
+    BITMAPINFO info {};
     std::memcpy(&info.bmiHeader, bitmap->FileImage().data() + kFileHeaderSize, sizeof info.bmiHeader);
     const TRect& bounds = image.BoundsRect;
     SaveDC(dc);
@@ -23,7 +23,7 @@ void DrawPicture(HDC dc, const TImage& image)
     RestoreDC(dc, -1);
 }
 
-}  // namespace
+} // namespace
 
 void PaintForm(const TForm& form, HWND window)
 {

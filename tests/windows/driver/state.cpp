@@ -1,0 +1,107 @@
+#include "tests/windows/driver/state.h"
+
+#include "tests/windows/driver/json.h"
+
+namespace {
+
+std::string RoleOf(HWND window, const LauncherWindows& windows)
+{
+    const char* role = window == nullptr ? "none"
+        : window == windows.Entry        ? "entry"
+        : window == windows.Form         ? "form"
+        : window == windows.Field        ? "field"
+                                         : "other";
+    return json::Text(std::string(role));
+}
+
+std::string WindowState(HWND window, const LauncherWindows& windows)
+{
+    if (window == nullptr)
+        return "null";
+    RECT outer;
+    RECT client;
+    POINT origin { 0, 0 };
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    ClientToScreen(window, &origin);
+    return json::Object({ { "title", json::Text(TitleOf(window)) },
+        { "style", json::Number(GetWindowLongW(window, GWL_STYLE)) },
+        { "exstyle", json::Number(GetWindowLongW(window, GWL_EXSTYLE)) }, { "rect", json::Rect(outer) },
+        { "client", json::Array({ json::Number(client.right), json::Number(client.bottom) }) },
+        { "origin", json::Array({ json::Number(origin.x), json::Number(origin.y) }) },
+        { "owner", RoleOf(GetWindow(window, GW_OWNER), windows) }, { "visible", json::Bool(IsWindowVisible(window)) },
+        { "iconic", json::Bool(IsIconic(window)) }, { "zoomed", json::Bool(IsZoomed(window)) } });
+}
+
+std::string FieldState(const LauncherWindows& windows)
+{
+    if (windows.Field == nullptr)
+        return "null";
+    // GetWindowText would not ask another process's field for its text; the message does.
+    std::wstring text(SendMessageW(windows.Field, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
+    text.resize(SendMessageW(windows.Field, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    const auto selection = static_cast<DWORD>(SendMessageW(windows.Field, EM_GETSEL, 0, 0));
+    const auto margins = static_cast<DWORD>(SendMessageW(windows.Field, EM_GETMARGINS, 0, 0));
+    RECT bounds;
+    GetWindowRect(windows.Field, &bounds);
+    MapWindowPoints(nullptr, windows.Form, reinterpret_cast<POINT*>(&bounds), 2);
+    return json::Object({ { "text", json::Text(text) },
+        { "selection", json::Array({ json::Number(LOWORD(selection)), json::Number(HIWORD(selection)) }) },
+        { "margins", json::Array({ json::Number(LOWORD(margins)), json::Number(HIWORD(margins)) }) },
+        { "style", json::Number(GetWindowLongW(windows.Field, GWL_STYLE)) },
+        { "exstyle", json::Number(GetWindowLongW(windows.Field, GWL_EXSTYLE)) }, { "rect", json::Rect(bounds) } });
+}
+
+std::string FocusState(const LauncherWindows& windows)
+{
+    GUITHREADINFO thread {};
+    thread.cbSize = sizeof thread;
+    if (windows.Form == nullptr || !GetGUIThreadInfo(GetWindowThreadProcessId(windows.Form, nullptr), &thread))
+        return json::Object({});
+    return json::Object({ { "focus", RoleOf(thread.hwndFocus, windows) },
+        { "active", RoleOf(thread.hwndActive, windows) }, { "foreground", RoleOf(GetForegroundWindow(), windows) } });
+}
+
+} // namespace
+
+std::string LauncherState(const LauncherWindows& windows)
+{
+    return json::Object({ { "entry", WindowState(windows.Entry, windows) },
+        { "form", WindowState(windows.Form, windows) }, { "field", FieldState(windows) },
+        { "input", FocusState(windows) },
+        { "screen",
+            json::Array({ json::Number(GetSystemMetrics(SM_XVIRTUALSCREEN)),
+                json::Number(GetSystemMetrics(SM_YVIRTUALSCREEN)), json::Number(GetSystemMetrics(SM_CXVIRTUALSCREEN)),
+                json::Number(GetSystemMetrics(SM_CYVIRTUALSCREEN)) }) } });
+}
+
+std::string ResourcesOf(const std::wstring& program)
+{
+    const HMODULE module
+        = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr)
+        return "null";
+    std::vector<std::string> types;
+    EnumResourceTypesW(
+        module,
+        [](HMODULE, LPWSTR type, LONG_PTR found) -> BOOL {
+            auto& list = *reinterpret_cast<std::vector<std::string>*>(found);
+            list.push_back(IS_INTRESOURCE(type) ? json::Number(reinterpret_cast<ULONG_PTR>(type))
+                                                : json::Text(std::wstring(type)));
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&types));
+    std::vector<std::string> icons;
+    if (const HRSRC group = FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14))) {
+        const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+        const WORD count = *reinterpret_cast<const WORD*>(bytes + 4);
+        for (WORD i = 0; i < count; ++i) {
+            const BYTE* entry = bytes + 6 + 14 * i; // width, height, colours, 0, planes, bits, size, id
+            icons.push_back(json::Array(
+                { json::Number(entry[0] == 0 ? 256 : entry[0]), json::Number(entry[1] == 0 ? 256 : entry[1]),
+                    json::Number(*reinterpret_cast<const WORD*>(entry + 6)) }));
+        }
+    }
+    FreeLibrary(module);
+    return json::Object({ { "types", json::Array(types) }, { "icons", json::Array(icons) } });
+}

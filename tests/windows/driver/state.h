@@ -1,0 +1,12 @@
+#pragma once
+
+#include "tests/windows/driver/launcher.h"
+
+#include <string>
+
+// What the launcher shows right now, read from outside through the system: its windows'
+// titles, styles, places and states, the key field's text and selection, and the focus.
+std::string LauncherState(const LauncherWindows& windows);
+
+// The resource types in a program file and the images of its MAINICON.
+std::string ResourcesOf(const std::wstring& program);
