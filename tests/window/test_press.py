@@ -105,8 +105,9 @@ class AddressInTheBrowser(DesktopTest):
                 self.browser.clear()
 
     def test_non_ascii_goes_as_utf8(self):
-        self.launcher.type("Schlüssel-€")
-        self.launcher.keys("Return")
+        # Pasted: typing characters off the keymap races with xdotool's keymap changes.
+        subprocess.run(["xclip", "-selection", "clipboard"], input="Schlüssel-€".encode(), env=self.env, check=True)
+        self.launcher.keys("ctrl+v", "Return")
         self.assertAddresses(["Schlüssel-€"])
 
     def test_a_key_too_long_to_pass_is_dropped_and_the_program_goes_on(self):
