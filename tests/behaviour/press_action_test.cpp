@@ -106,12 +106,8 @@ TEST_P(ClickOnTheWindow, RunsThePressActionOnlyInsideTheButton)
     EXPECT_EQ(RecordedHandOffs().size(), GetParam().Presses ? 1U : 0U);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, ClickOnTheWindow, testing::ValuesIn(kClicks), [](const auto& info) {
-    std::string name;
-    for (const char c : std::string(info.param.Where))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(
+    Points, ClickOnTheWindow, testing::ValuesIn(kClicks), [](const auto& info) { return CaseName(info.param.Where); });
 
 using ClickOnTheButton = LauncherWindow;
 

@@ -1,6 +1,7 @@
 #include "platform/design.h"
 #include "platform/embedded.h"
 #include "platform/form.h"
+#include "tests/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -184,12 +185,8 @@ TEST_P(BrokenDesignTest, FailsNamingTheLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, BrokenDesignTest, testing::ValuesIn(kBrokenDesigns), [](const auto& info) {
-    std::string name;
-    for (const char c : std::string(info.param.Fault))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenDesignTest, testing::ValuesIn(kBrokenDesigns),
+    [](const auto& info) { return CaseName(info.param.Fault); });
 
 // The class side of binding: the launcher window's fields and handlers, as plain names.
 Published LauncherClass()

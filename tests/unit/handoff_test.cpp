@@ -1,5 +1,6 @@
 #include "handoff/page_address.h"
 #include "handoff/trim.h"
+#include "tests/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +42,8 @@ TEST_P(TrimTest, RemovesOnlyLeadingAndTrailingCodesUpTo32)
     EXPECT_EQ(Trim(GetParam().Text), GetParam().Trimmed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TrimTest, testing::ValuesIn(kTrimCases), [](const auto& info) {
-    std::string name;
-    for (const char c : std::string(info.param.Name))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrimTest, testing::ValuesIn(kTrimCases), [](const auto& info) { return CaseName(info.param.Name); });
 
 TEST(PageAddress, BaseAddressIsTheShopPageWithAnOpenKeyQuery)
 {

@@ -73,18 +73,15 @@ BOOL CALLBACK FindForm(HWND window, LPARAM search)
 
 } // namespace
 
-Launcher::~Launcher()
-{
-    if (process_.hProcess != nullptr)
-        TerminateProcess(process_.hProcess, 1);
-    Forget();
-}
+Launcher::~Launcher() { Forget(); }
 
+// One run at a time: a run that a test left going ends here.
 void Launcher::Forget()
 {
     if (hook_ != nullptr)
         UnhookWindowsHookEx(std::exchange(hook_, nullptr));
     if (process_.hProcess != nullptr) {
+        TerminateProcess(process_.hProcess, 1);
         CloseHandle(process_.hProcess);
         CloseHandle(process_.hThread);
     }

@@ -8,7 +8,9 @@
 //   key VK [ext] [shift] [ctrl] [alt]   one key stroke, with the modifiers held around it
 //   hold VK COUNT               COUNT key-downs, as an auto-repeating key gives them, then the release
 //   type TEXT                   the characters of TEXT
-//   foreground entry|form       what a click on a task bar entry or a window does
+//   copy TEXT                   put TEXT on the clipboard, for the launcher to paste
+//   foreground entry|form|other what a click on a task bar entry or a window does; "other" is a
+//                               window of another program, this driver
 //   post entry|form MSG WPARAM  a message such as the task bar's restore or close
 //   charfrompos X Y             the key field's character at a point of its client area
 //   pause MS | exit MS          wait, still dispatching; wait for the program to end
@@ -19,6 +21,7 @@
 #include "tests/windows/driver/launcher.h"
 #include "tests/windows/driver/state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -34,6 +37,28 @@ std::wstring Wide(const std::string& utf8)
     MultiByteToWideChar(
         CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), static_cast<int>(wide.size()));
     return wide;
+}
+
+// A window of another program to switch to, made when first asked for.
+HWND OtherProgram()
+{
+    static const HWND window = [] {
+        const HWND made = CreateWindowW(L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+            100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        Pump(200);
+        return made;
+    }();
+    return window;
+}
+
+std::string Copy(const std::wstring& text)
+{
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    const bool done = OpenClipboard(nullptr) && EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    return json::Object({{"done", json::Bool(done)}});
 }
 
 std::string Rest(std::istringstream& in)
@@ -68,7 +93,7 @@ private:
         std::string role;
         in >> role;
         const LauncherWindows windows = launcher_.Find();
-        return role == "entry" ? windows.Entry : windows.Form;
+        return role == "entry" ? windows.Entry : role == "other" ? OtherProgram() : windows.Form;
     }
 
     POINT ScreenPoint(std::istringstream& in) const
