@@ -1,5 +1,6 @@
 #include "handoff/page_address.h"
 #include "launcher_fixture.h"
+#include "tests/case_name.h"
 
 #include <QPaintEvent>
 
