@@ -1,9 +1,11 @@
 """The composed face as the screen shows it: pictures, button and key field together."""
 
+import subprocess
 import threading
+import time
 import unittest
 
-from desktop import DesktopTest, read_bmp
+from desktop import DesktopTest, read_bmp, wait_for
 
 BUTTON = (71, 219, 322, 37)
 FIELD = (95, 175, 274, 18)
@@ -72,6 +74,25 @@ class ComposedFace(DesktopTest):
         bar = [screen[y][x] for x, y in ring(left, top, width, height, 2)]
         self.assertTrue(all(grey(pixel) <= 249 for pixel in bar))
         self.assertGreater(sum(grey(p) for p in bar) / len(bar), 200)
+
+
+    def test_the_selection_is_hidden_while_another_window_is_active_and_back_after(self):
+        left, top, width, height = FIELD
+        field = lambda: [p for row in self.launcher.grab(left, top, width, height) for p in row]
+        selected = lambda pixels: sum(1 for r, g, b in pixels if b > r + 60)  # the highlight is blue
+        self.assertGreater(selected(field()), 100)
+        other = subprocess.Popen(["xmessage", "-name", "other", "-geometry", "+0+0", "another program"], env=self.env)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        self.assertTrue(wait_for(lambda: self.launcher.tool("xdotool", "getwindowfocus", "getwindowname") == "other"))
+        time.sleep(0.2)
+        self.assertEqual(selected(field()), 0)
+        self.launcher.tool("xdotool", "windowactivate", "--sync", self.launcher.window)
+        self.assertTrue(wait_for(lambda: selected(field()) > 100))
+        # Still the whole prompt: typing replaces it.
+        self.launcher.type("Z")
+        self.launcher.keys("Return")
+        self.assertAddresses(["Z"])
 
 
 if __name__ == "__main__":

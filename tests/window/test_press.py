@@ -91,15 +91,20 @@ class AddressInTheBrowser(DesktopTest):
         self.assertFalse(os.path.exists(canary))
 
     def test_a_pasted_key_is_trimmed_and_keeps_inner_blanks(self):
-        for selection, paste in (("clipboard", "ctrl+v"), ("primary", None)):
-            with self.subTest(selection=selection):
+        for selection, paste in (("clipboard", "ctrl+v"), ("clipboard", "menu"), ("primary", "middle")):
+            with self.subTest(paste=paste):
                 subprocess.run(["xclip", "-selection", selection], input=b"  AB CD  \t", env=self.env, check=True)
                 self.launcher.keys("ctrl+a", "BackSpace")
-                if paste:
+                if paste == "ctrl+v":
                     self.launcher.keys(paste)
+                elif paste == "menu":
+                    self.launcher.tool("xdotool", "mousemove", "--window", self.launcher.window, "150", "184",
+                                       "click", "3")
+                    time.sleep(0.3)
+                    self.launcher.keys("p")  # the context menu's Paste
                 else:
-                    self.launcher.click(150, 184, "--clearmodifiers")  # moves the caret off the field's start
-                    self.launcher.tool("xdotool", "click", "2")
+                    self.launcher.tool("xdotool", "mousemove", "--window", self.launcher.window, "150", "184",
+                                       "click", "2")
                 self.launcher.keys("Return")
                 self.assertAddresses(["AB CD"])
                 self.browser.clear()
