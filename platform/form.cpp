@@ -34,49 +34,38 @@ void RequireHandler(
         RequireKind<Kind>(published.Methods, handler, fileName, kindName);
 }
 
-void RequireControlHandlers(const ImageDesign& d, const Published& p, std::string_view f)
-{
-    RequireHandler<TNotifyEvent>(p, d.OnClick, f, "a notify handler (Sender)");
-}
+constexpr const char* kNotifyHandler = "a notify handler (Sender)";
+constexpr const char* kKeyHandler = "a key handler (Sender, Key, Shift)";
 
-void RequireControlHandlers(const EditDesign& d, const Published& p, std::string_view f)
+bool HasControl(const FormDesign& design, const std::string& name, bool textFieldOnly)
 {
-    RequireHandler<TKeyEvent>(p, d.OnKeyDown, f, "a key handler (Sender, Key, Shift)");
-}
-
-template <class Design> using ControlOf = std::conditional_t<std::is_same_v<Design, ImageDesign>, TImage, TEdit>;
-
-const ControlDesign& Common(const AnyControlDesign& control)
-{
-    return std::visit([](const auto& d) -> const ControlDesign& { return d; }, control);
+    return std::any_of(design.Controls.begin(), design.Controls.end(), [&](const AnyControlDesign& control) {
+        const auto& common = std::visit([](const auto& d) -> const ControlDesign& { return d; }, control);
+        return common.Name == name && (!textFieldOnly || std::holds_alternative<EditDesign>(control));
+    });
 }
 
 } // namespace
 
 void CheckBindings(const FormDesign& design, const Published& published)
 {
-    RequireHandler<TNotifyEvent>(published, design.OnShow, design.FileName, "a notify handler (Sender)");
+    const std::string_view file = design.FileName;
+    RequireHandler<TNotifyEvent>(published, design.OnShow, file, kNotifyHandler);
     for (const auto& control : design.Controls) {
-        std::visit(
-            [&](const auto& d) {
-                using Control = ControlOf<std::decay_t<decltype(d)>>;
-                RequireKind<Control**>(published.Fields, { d.Name, d.Line }, design.FileName,
-                    std::is_same_v<Control, TImage> ? "a TImage field" : "a TEdit field");
-                RequireControlHandlers(d, published, design.FileName);
-            },
-            control);
+        if (const auto* image = std::get_if<ImageDesign>(&control)) {
+            RequireKind<TImage**>(published.Fields, { image->Name, image->Line }, file, "a TImage field");
+            RequireHandler<TNotifyEvent>(published, image->OnClick, file, kNotifyHandler);
+        } else {
+            const auto& edit = std::get<EditDesign>(control);
+            RequireKind<TEdit**>(published.Fields, { edit.Name, edit.Line }, file, "a TEdit field");
+            RequireHandler<TKeyEvent>(published, edit.OnKeyDown, file, kKeyHandler);
+        }
     }
-    auto isControl = [&](const std::string& name, bool editOnly) {
-        return std::any_of(design.Controls.begin(), design.Controls.end(), [&](const AnyControlDesign& c) {
-            return Common(c).Name == name && (!editOnly || std::holds_alternative<EditDesign>(c));
-        });
-    };
     for (const auto& field : published.Fields)
-        if (!isControl(field.first, false))
-            throw DesignError(
-                design.FileName, design.Line, "the design has no control for the field '" + field.first + "'");
-    if (!design.ActiveControl.Empty() && !isControl(design.ActiveControl.Name, true))
-        throw DesignError(design.FileName, design.ActiveControl.Line,
+        if (!HasControl(design, field.first, false))
+            throw DesignError(file, design.Line, "the design has no control for the field '" + field.first + "'");
+    if (!design.ActiveControl.Empty() && !HasControl(design, design.ActiveControl.Name, true))
+        throw DesignError(file, design.ActiveControl.Line,
             "the active control '" + design.ActiveControl.Name + "' is not a text field of this form");
 }
 
@@ -98,19 +87,20 @@ void TForm::LoadDesign(std::string_view designFile, const Published& published)
     OnShow = notify(design.OnShow);
     for (const auto& control : design.Controls) {
         if (const auto* image = std::get_if<ImageDesign>(&control)) {
-            auto& made = *images_.emplace_back(new TImage(*this, *image));
-            controls_.emplace_back(&made);
-            made.OnClick = notify(image->OnClick);
-            *std::get<TImage**>(published.Fields.find(image->Name)->second) = &made;
+            auto made = std::make_unique<TImage>(*this, *image);
+            made->OnClick = notify(image->OnClick);
+            *std::get<TImage**>(published.Fields.find(image->Name)->second) = made.get();
+            images_.push_back(made.get());
+            controls_.push_back(std::move(made));
         } else {
             const auto& edit = std::get<EditDesign>(control);
-            auto* made = new TEdit(*this, edit);
-            controls_.emplace_back(made);
+            auto made = std::make_unique<TEdit>(*this, edit);
             if (!edit.OnKeyDown.Empty())
                 made->OnKeyDown = std::get<TKeyEvent>(published.Methods.find(edit.OnKeyDown.Name)->second);
-            *std::get<TEdit**>(published.Fields.find(edit.Name)->second) = made;
+            *std::get<TEdit**>(published.Fields.find(edit.Name)->second) = made.get();
             if (design.ActiveControl.Name == edit.Name)
                 SetActiveControl(*made);
+            controls_.push_back(std::move(made));
         }
     }
 }
