@@ -17,6 +17,10 @@ class WindowOnTheDesktop(DesktopTest):
         self.assertIn(f'_NET_WM_ICON_NAME(UTF8_STRING) = "{SHOWN_TITLE}"', props)
         self.assertNotIn(STARTUP_TITLE, props)
 
+    def test_window_icon_comes_in_the_three_drawn_sizes(self):
+        sizes = re.findall(r"Icon \((\d+) x (\d+)\)", self.launcher.properties("_NET_WM_ICON"))
+        self.assertEqual(sorted(set(sizes), key=lambda s: int(s[0])), [("16", "16"), ("32", "32"), ("64", "64")])
+
     def test_client_area_is_fixed_at_450_by_300_without_maximise_or_resize(self):
         self.assertEqual(self.launcher.geometry()[2:], (450, 300))
         hints = self.launcher.properties("WM_NORMAL_HINTS")
