@@ -41,6 +41,7 @@ LRESULT SystemCommand(HWND window, WPARAM command, LPARAM position)
             Guarded(window, [&] { native.Owner.MainForm()->Show(); });
         else
             ShowOwnedPopups(window, TRUE);
+        SetForegroundWindow(MainFormWindow(native)); // restored to be typed into
         return 0;
     default: return DefWindowProcA(window, WM_SYSCOMMAND, command, position);
     }

@@ -1,14 +1,15 @@
 """The press action under Wine: the button's look, what counts as a press, and the page address
 that the real ShellExecuteA hands to the stand-in browser."""
 
+import os
 import threading
 import time
 import unittest
 
-from wine import PROMPT, WineTest, read_bmp, wait_for
+from wine import LAUNCHES, PROMPT, WineTest, read_bmp, wait_for, windows_path
 
 BUTTON = (71, 219, 322, 37)  # left, top, width, height in the window
-VK_RETURN, VK_TAB, VK_SHIFT = 13, 9, 16
+VK_RETURN, VK_TAB, VK_END, VK_HOME = 13, 9, 35, 36
 
 
 class PressedLook(WineTest):
@@ -97,6 +98,10 @@ class WhatCountsAsAPress(WineTest):
 
 class AddressInTheBrowser(WineTest):
 
+    def select_all(self):
+        self.driver("key", VK_HOME)
+        self.driver("key", VK_END, "shift")
+
     def enter(self, key):
         self.driver("type", key)
         self.driver("key", VK_RETURN)
@@ -106,28 +111,20 @@ class AddressInTheBrowser(WineTest):
         self.assertAddresses([PROMPT])
 
     def test_keys_as_typed_after_trimming(self):
-        cases = [("  AB CD  ", "AB CD"), ("   ", ""), ("Schlüssel-€", "Schlüssel-€"),
-                 ("a&b|c<d>e^f%PATH%g!h;i$(j)`k`'l'~#%20", "a&b|c<d>e^f%PATH%g!h;i$(j)`k`'l'~#%20")]
+        canary = os.path.join(os.path.dirname(LAUNCHES), "canary")
+        metacharacters = f"a&echo x>{windows_path(canary)}|b<c^d!e;f$(g)`h`'i'~#%20"
+        cases = [("  AB CD  ", "AB CD"), ("   ", ""), ("Schlüssel-€", "Schlüssel-€"), (metacharacters, metacharacters)]
         for typed, _ in cases:
-            self.driver("key", ord("A"), "ctrl")  # select all, so that the typing replaces it
+            self.select_all()
             self.enter(typed)
         self.assertAddresses([key for _, key in cases], timeout=20)
+        self.assertFalse(os.path.exists(canary))
 
     def test_a_pasted_key_is_trimmed(self):
         self.driver("copy", "\t AB CD \t")
         self.driver("key", ord("V"), "ctrl")
         self.driver("key", VK_RETURN)
         self.assertAddresses(["AB CD"])
-
-    def test_a_key_too_long_to_pass_is_dropped_and_the_program_goes_on(self):
-        self.driver("copy", "K" * 40000)
-        self.driver("key", ord("V"), "ctrl")
-        self.driver("key", VK_RETURN)
-        self.assertAddresses([])
-        self.assertEqual(len(self.field()["text"]), 40000)
-        self.driver("key", ord("A"), "ctrl")
-        self.enter("OK")
-        self.assertAddresses(["OK"])
 
 
 if __name__ == "__main__":

@@ -44,7 +44,10 @@ def prepare_prefix():
     registration = os.path.join(PREFIX, "standin-browser.reg")
     with open(registration, "w", newline="\r\n") as reg:
         reg.write("REGEDIT4\n\n[-HKEY_CLASSES_ROOT\\https\\shell\\open\\ddeexec]\n\n"
-                  f'[HKEY_CLASSES_ROOT\\https\\shell\\open\\command]\n@="{command}"\n')
+                  f'[HKEY_CLASSES_ROOT\\https\\shell\\open\\command]\n@="{command}"\n\n'
+                  # A program that crashes ends at once instead of waiting in the debugger.
+                  '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\n'
+                  '"Debugger"=""\n')
     subprocess.run(["wine", "regedit", "/S", registration], env=env, check=True, capture_output=True)
     subprocess.run(["wineserver", "-w"], env=env, check=True)
 
@@ -109,6 +112,7 @@ class WineTest(unittest.TestCase):
         shutil.rmtree(LAUNCHES, ignore_errors=True)
         self.driver("start", self.show_state)
         self.assertTrue(wait_for(self.ready), self.driver("state"))
+        self.origin = self.state()["form"]["origin"]
 
     def ready(self):
         state = self.driver("state")
@@ -125,8 +129,9 @@ class WineTest(unittest.TestCase):
         return self.driver("exit", 10000)["exit"]
 
     def grab(self, x, y, width, height):
-        """The screen's pixels over part of the launcher's client area, as rows of (r, g, b)."""
-        left, top = self.state()["form"]["origin"]
+        """The screen's pixels over part of the launcher's client area, as rows of (r, g, b). Asks
+        the launcher nothing, so that it can grab while the launcher is busy."""
+        left, top = self.origin
         ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "-crop",
                               f"{width}x{height}+{left + x}+{top + y}", "ppm:-"], env=self.env,
                              capture_output=True).stdout

@@ -73,7 +73,10 @@ BOOL CALLBACK FindForm(HWND window, LPARAM search)
 
 } // namespace
 
-Launcher::~Launcher() { Forget(); }
+Launcher::~Launcher()
+{
+    Forget();
+}
 
 // One run at a time: a run that a test left going ends here.
 void Launcher::Forget()

@@ -43,8 +43,8 @@ std::wstring Wide(const std::string& utf8)
 HWND OtherProgram()
 {
     static const HWND window = [] {
-        const HWND made = CreateWindowW(L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
-            100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        const HWND made = CreateWindowW(L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         Pump(200);
         return made;
     }();
@@ -58,13 +58,16 @@ std::string Copy(const std::wstring& text)
     GlobalUnlock(memory);
     const bool done = OpenClipboard(nullptr) && EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory);
     CloseClipboard();
-    return json::Object({{"done", json::Bool(done)}});
+    return json::Object({ { "done", json::Bool(done) } });
 }
 
+// The rest of the line after the one blank that ends the command's word, blanks and all.
 std::string Rest(std::istringstream& in)
 {
     std::string rest;
-    std::getline(in >> std::ws, rest);
+    if (in.peek() == ' ')
+        in.get();
+    std::getline(in, rest);
     return rest;
 }
 
@@ -198,6 +201,7 @@ private:
                 TypeText(Wide(Rest(in)));
                 return std::string("{}");
             } },
+        { "copy", [](std::istringstream& in) { return Copy(Wide(Rest(in))); } },
         { "foreground",
             [this](std::istringstream& in) {
                 return json::Object({ { "done", json::Bool(SetForegroundWindow(Role(in))) } });

@@ -1,0 +1,60 @@
+"""The key field under Wine: focus, auto-select, hidden selection, typing, Tab."""
+
+import unittest
+
+from wine import PROMPT, WineTest, wait_for
+
+FIELD = (95, 175, 274, 18)
+WS_BORDER, WS_EX_CLIENTEDGE = 0x00800000, 0x200
+
+
+class KeyField(WineTest):
+
+    def highlighted(self):
+        """Whether the screen shows a selection in the field: pixels of neither the field's white
+        nor the text's grey levels."""
+        return any(abs(r - b) > 60 for row in self.grab(*FIELD) for r, g, b in row)
+
+    def test_at_start_the_field_has_the_focus_with_the_prompt_selected(self):
+        field = self.field()
+        self.assertEqual((field["text"], field["selection"]), (PROMPT, [0, len(PROMPT)]))
+        self.assertEqual(self.state()["input"], {"focus": "field", "active": "form", "foreground": "form"})
+        self.assertFalse(field["style"] & WS_BORDER or field["exstyle"] & WS_EX_CLIENTEDGE)
+
+    def test_typing_one_character_replaces_the_prompt(self):
+        self.driver("type", "K")
+        self.assertTrue(wait_for(lambda: self.field()["text"] == "K"))
+
+    def test_tab_shift_tab_and_escape_change_nothing(self):
+        for key in (("9",), ("9", "shift"), ("27",)):
+            self.driver("key", *key)
+        self.driver("pause", 300)
+        field = self.field()
+        self.assertEqual((field["text"], field["selection"]), (PROMPT, [0, len(PROMPT)]))
+        self.assertEqual(self.state()["input"]["focus"], "field")
+
+    def test_a_click_into_the_field_places_the_caret_and_clears_the_selection(self):
+        x, y = 40, 9  # inside the prompt, in the field's own coordinates
+        self.driver("click", FIELD[0] + x, FIELD[1] + y)
+        index = self.driver("charfrompos", x, y)["index"]
+        self.assertTrue(wait_for(lambda: self.field()["selection"] == [index, index]))
+        self.assertTrue(0 < index < len(PROMPT))
+        self.assertEqual(self.field()["text"], PROMPT)
+
+    def test_switching_away_hides_the_selection_and_back_restores_it_unchanged(self):
+        self.assertTrue(self.highlighted())
+        self.driver("foreground", "other")
+        self.assertTrue(wait_for(lambda: not self.highlighted()))
+        self.assertEqual(self.field()["selection"], [0, len(PROMPT)])
+        self.driver("type", "")  # nothing
+        self.driver("foreground", "form")
+        self.assertTrue(wait_for(lambda: self.state()["input"]["focus"] == "field"))
+        self.driver("key", 39)  # Right: the caret to the end, nothing selected
+        self.driver("foreground", "other")
+        self.driver("foreground", "form")
+        self.assertTrue(wait_for(lambda: self.state()["input"]["focus"] == "field"))
+        self.assertEqual(self.field()["selection"], [len(PROMPT), len(PROMPT)])  # not selected anew
+
+
+if __name__ == "__main__":
+    unittest.main()

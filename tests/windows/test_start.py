@@ -1,0 +1,141 @@
+"""Start-up under Wine: the show states, the task bar entry and its titles, the program file,
+and the ways the program ends."""
+
+import os
+import subprocess
+import unittest
+
+from wine import (LAUNCHER, PROMPT, SC_CLOSE, SC_MINIMIZE, SC_RESTORE, SHOWN_TITLE, STARTUP_TITLE, WM_CLOSE,
+                  WM_ENDSESSION, WM_SYSCOMMAND, WineTest, wait_for)
+
+WS_CAPTION, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x00C00000, 0x80, 0x40000
+RT_ICON, RT_GROUP_ICON = 3, 14
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "msvcrt.dll"}
+
+
+class TaskBarEntry(WineTest):
+
+    def test_the_entry_shows_up_under_the_startup_title_and_takes_the_shown_one_before_the_window(self):
+        events = [(e["event"], e["window"], e["title"]) for e in self.driver("events") if e["window"] != "other"]
+        shown = [e for e in events if e[0] == "show"]
+        self.assertEqual(shown, [("show", "entry", STARTUP_TITLE), ("show", "form", SHOWN_TITLE)])
+        between = events[events.index(shown[0]):events.index(shown[1])]
+        self.assertIn(("title", "entry", SHOWN_TITLE), between)
+        self.assertIn(("title", "form", SHOWN_TITLE), between)
+
+    def test_the_entry_is_the_applications_zero_size_window_and_owns_the_launcher_window(self):
+        state = self.state()
+        entry, form = state["entry"], state["form"]
+        self.assertEqual(form["owner"], "entry")
+        self.assertEqual(entry["owner"], "none")
+        left, top, right, bottom = entry["rect"]
+        self.assertEqual((right - left, bottom - top), (0, 0))
+        self.assertTrue(entry["visible"])
+        self.assertEqual(entry["style"] & WS_CAPTION, WS_CAPTION)
+        self.assertFalse(entry["exstyle"] & WS_EX_TOOLWINDOW)
+        self.assertFalse(form["exstyle"] & WS_EX_APPWINDOW)
+
+    def test_minimise_and_restore_from_the_entry_do_not_run_the_show_handler_again(self):
+        before = len(self.driver("events"))
+        self.driver("post", "entry", f"{WM_SYSCOMMAND:x}", f"{SC_MINIMIZE:x}")
+        self.assertTrue(wait_for(lambda: self.state()["entry"]["iconic"] and not self.state()["form"]["visible"]))
+        self.driver("post", "entry", f"{WM_SYSCOMMAND:x}", f"{SC_RESTORE:x}")
+        self.assertTrue(wait_for(self.ready))
+        self.assertEqual([e for e in self.driver("events")[before:] if e["event"] == "title"], [])
+        self.assertEqual(self.field()["selection"], [0, len(PROMPT)])
+
+    def test_activating_the_entry_gives_the_focus_to_the_key_field(self):
+        self.driver("foreground", "other")
+        self.assertTrue(wait_for(lambda: self.state()["input"]["foreground"] == "other"))
+        self.driver("foreground", "entry")
+        self.assertTrue(wait_for(lambda: self.state()["input"] == {"focus": "field", "active": "form",
+                                                                   "foreground": "form"}))
+
+
+class ShowStates(WineTest):
+
+    def test_show_state_3_shows_the_window_maximised(self):
+        self.driver("start", 3)
+        self.assertTrue(wait_for(lambda: self.ready() and self.state()["form"]["zoomed"]))
+        self.assertEqual(self.state()["form"]["title"], SHOWN_TITLE)
+
+    def test_show_state_7_minimises_to_the_entry_until_restored(self):
+        self.driver("start", 7)
+        entry_only = lambda: self.state()["entry"] and self.state()["entry"]["iconic"]
+        self.assertTrue(wait_for(entry_only))
+        self.driver("pause", 500)
+        state = self.state()
+        self.assertEqual((state["entry"]["title"], state["entry"]["visible"]), (STARTUP_TITLE, True))
+        self.assertFalse(state["form"]["visible"])
+        self.driver("post", "entry", f"{WM_SYSCOMMAND:x}", f"{SC_RESTORE:x}")
+        self.assertTrue(wait_for(self.ready))
+        state = self.state()
+        self.assertEqual((state["entry"]["title"], state["form"]["title"]), (SHOWN_TITLE, SHOWN_TITLE))
+        self.assertEqual(self.field()["selection"], [0, len(PROMPT)])
+
+    def test_other_show_states_show_the_window_normally(self):
+        for show in (0, 2, 5, 6, 10):  # hidden, minimised, plain show, minimise, default
+            with self.subTest(show=show):
+                self.driver("start", show)
+                self.assertTrue(wait_for(self.ready))
+                form = self.state()["form"]
+                self.assertFalse(form["iconic"] or form["zoomed"])
+
+    def test_arguments_change_nothing(self):
+        self.driver("start", 1, "/S -reverse --help x")
+        self.assertTrue(wait_for(self.ready))
+        self.assertEqual(self.state()["form"]["client"], [450, 300])
+
+
+class Ending(WineTest):
+
+    def test_each_way_of_closing_ends_with_code_0(self):
+        ways = {"close button": ("form", f"{WM_SYSCOMMAND:x}", f"{SC_CLOSE:x}"),
+                "window close": ("form", f"{WM_CLOSE:x}", "0"),
+                "entry's close": ("entry", f"{WM_SYSCOMMAND:x}", f"{SC_CLOSE:x}"),
+                "logging off": ("entry", f"{WM_ENDSESSION:x}", "1")}
+        for way, message in ways.items():
+            with self.subTest(way=way):
+                self.driver("start", 1)
+                self.assertTrue(wait_for(self.ready))
+                self.assertEqual(self.close_and_exit_code(*message), 0)
+
+    def test_alt_f4_ends_the_program(self):
+        self.driver("key", 0x73, "alt")
+        self.assertEqual(self.driver("exit", 10000)["exit"], 0)
+
+    def test_escape_does_not_close_the_window(self):
+        self.driver("key", 27)
+        self.driver("key", 13)
+        self.assertAddresses([PROMPT])
+        self.assertEqual(self.driver("exit", 0)["exit"], -1)
+
+    def test_several_copies_run_side_by_side(self):
+        other = subprocess.Popen(["wine", LAUNCHER], env=self.env)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        self.driver("pause", 2000)
+        self.assertIsNone(other.poll())
+        self.assertEqual(self.driver("exit", 0)["exit"], -1)
+        self.assertTrue(self.state()["form"]["visible"])
+
+
+class ProgramFile(unittest.TestCase):
+
+    def test_imports_only_system_dlls(self):
+        dump = subprocess.run([os.environ["OBJDUMP"], "-p", LAUNCHER], capture_output=True, text=True, check=True)
+        imported = {line.split(":")[1].strip().lower() for line in dump.stdout.splitlines() if "DLL Name:" in line}
+        self.assertLessEqual(imported, SYSTEM_DLLS)
+        self.assertIn("Windows GUI", dump.stdout)
+
+
+class Resources(WineTest):
+
+    def test_the_only_resource_is_mainicon_in_three_sizes_with_alpha(self):
+        resources = self.driver("resources")
+        self.assertEqual(sorted(resources["types"]), [RT_ICON, RT_GROUP_ICON])  # no version, no manifest
+        self.assertEqual(sorted(resources["icons"]), [[16, 16, 32], [32, 32, 32], [64, 64, 32]])
+
+
+if __name__ == "__main__":
+    unittest.main()

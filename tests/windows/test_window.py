@@ -1,0 +1,69 @@
+"""The launcher window under Wine as the system and the screen show it: caption, frame, size,
+place and the composed face."""
+
+import subprocess
+import unittest
+
+from wine import SHOWN_TITLE, WineTest, read_bmp
+
+WS_CAPTION, WS_SYSMENU, WS_THICKFRAME = 0x00C00000, 0x00080000, 0x00040000
+WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x00020000, 0x00010000
+FIELD = (95, 175, 274, 18)
+
+
+class Frame(WineTest):
+
+    def test_caption_reads_the_shown_title(self):
+        self.assertEqual(self.state()["form"]["title"], SHOWN_TITLE)
+
+    def test_a_fixed_single_frame_with_only_the_system_menu_and_close(self):
+        style = self.state()["form"]["style"]
+        self.assertEqual(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU)
+        self.assertFalse(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX))
+
+    def test_client_area_is_450_by_300_and_the_window_manager_cannot_resize_it(self):
+        self.assertEqual(self.state()["form"]["client"], [450, 300])
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$"], env=self.env,
+                                capture_output=True, text=True).stdout.split()
+        hints = [subprocess.run(["xprop", "-id", w, "WM_NORMAL_HINTS"], env=self.env, capture_output=True,
+                                text=True).stdout for w in window]
+        self.assertTrue(any("minimum size: 450 by 300" in h and "maximum size: 450 by 300" in h for h in hints), hints)
+
+    def test_outer_window_is_centred_on_the_virtual_screen(self):
+        state = self.state()
+        left, top, right, bottom = state["form"]["rect"]
+        _, _, width, height = state["screen"]
+        self.assertEqual(left, max(0, (width - (right - left)) // 2))
+        self.assertEqual(top, max(0, (height - (bottom - top)) // 2))
+
+
+class ComposedFace(WineTest):
+
+    def test_the_screen_shows_the_pictures_exactly_outside_the_key_field(self):
+        background, button = read_bmp("background.bmp"), read_bmp("released-button.bmp")
+        screen = self.grab(0, 0, 450, 300)
+        left, top, width, height = FIELD
+        wrong = []
+        for y in range(300):
+            for x in range(450):
+                if left <= x < left + width and top <= y < top + height:
+                    continue
+                on_button = 71 <= x < 71 + 314 and 219 <= y < 219 + 37
+                expected = button[y - 219][x - 71] if on_button else background[y][x]
+                if screen[y][x] != expected:
+                    wrong.append((x, y))
+        self.assertEqual(wrong[:10], [])
+
+    def test_the_key_field_is_borderless_white_with_its_text_at_its_left_edge(self):
+        self.driver("click", FIELD[0] + FIELD[2] - 2, FIELD[1] + 9)  # unselects the prompt
+        field = self.field()
+        self.assertEqual(field["rect"], [95, 175, 369, 193])
+        self.assertEqual(field["margins"], [0, 0])
+        screen = self.grab(*FIELD)
+        self.assertTrue(all(pixel == (255, 255, 255) for row in screen for pixel in row[200:]))
+        dark_columns = [x for x in range(60) if any(max(row[x]) < 128 for row in screen)]
+        self.assertLessEqual(dark_columns[0], 1)  # the prompt's E starts at the edge
+
+
+if __name__ == "__main__":
+    unittest.main()
