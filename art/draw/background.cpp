@@ -1,7 +1,6 @@
-#include "pictures.h"
-
 #include "blur.h"
 #include "lettering.h"
+#include "pictures.h"
 #include "shapes.h"
 
 #include <QLinearGradient>
@@ -124,8 +123,8 @@ void drawProductName(QPainter& p)
     const QRawFont brand = faceByCapHeight(Face::GothicDemi, 30);
     const QGlyphRun word = lettering(brand, QStringLiteral("Tarnovi"));
     engrave(p, QPointF(205, 43), word);
-    engrave(p, QPointF(205 + advanceWidth(word) + 2, 28),
-            lettering(face(Face::SansRegular, 14), QStringLiteral("\u2122")));
+    engrave(
+        p, QPointF(205 + advanceWidth(word) + 2, 28), lettering(face(Face::SansRegular, 14), QStringLiteral("\u2122")));
 
     const QRawFont product = faceByCapHeight(Face::GothicBook, 34);
     const QString text = QStringLiteral("QUORIAN");

@@ -1,7 +1,6 @@
-#include "pictures.h"
-
 #include "blur.h"
 #include "lettering.h"
+#include "pictures.h"
 #include "shapes.h"
 
 #include <QLinearGradient>
@@ -15,7 +14,10 @@ const QRectF pill(2, 1, 306, 29);
 const QRectF bluePart(4, 3, 302, 26.5);
 const QString caption = QStringLiteral("REGISTER & DOWNLOAD");
 
-QPainterPath pillPath(const QRectF& r) { return rounded(r, r.height() / 2); }
+QPainterPath pillPath(const QRectF& r)
+{
+    return rounded(r, r.height() / 2);
+}
 
 QImage layer()
 {
@@ -30,8 +32,7 @@ void drawShadow(QPainter& p, bool pressed)
     QImage shape = layer();
     QPainter s(&shape);
     s.setRenderHint(QPainter::Antialiasing);
-    s.fillPath(pillPath(pill.translated(pressed ? QPointF(0.5, 1.5) : QPointF(2, 3.5))),
-               grey(0, pressed ? 150 : 215));
+    s.fillPath(pillPath(pill.translated(pressed ? QPointF(0.5, 1.5) : QPointF(2, 3.5))), grey(0, pressed ? 150 : 215));
     s.end();
     p.drawImage(0, 0, blurred(shape, 1));
 }
@@ -67,7 +68,10 @@ void drawPill(QPainter& p)
     p.fillPath(rounded(QRectF(bluePart.left() + 4, bluePart.top() + 0.5, bluePart.width() - 8, 12.5), 6), gloss);
 }
 
-QGlyphRun captionRun(const QRawFont& font) { return lettering(font, caption, 2); }
+QGlyphRun captionRun(const QRawFont& font)
+{
+    return lettering(font, caption, 2);
+}
 
 void drawGlow(QPainter& p, const QRawFont& font, QPointF origin)
 {

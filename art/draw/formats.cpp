@@ -14,10 +14,12 @@ void put32(QByteArray& out, quint32 v)
     put16(out, quint16(v >> 16));
 }
 
-int paddedRow(int bytes) { return (bytes + 3) / 4 * 4; }
+int paddedRow(int bytes)
+{
+    return (bytes + 3) / 4 * 4;
+}
 
-void putInfoHeader(QByteArray& out, int width, int height, int bitsPerPixel, quint32 imageSize,
-                   quint32 pixelsPerMetre)
+void putInfoHeader(QByteArray& out, int width, int height, int bitsPerPixel, quint32 imageSize, quint32 pixelsPerMetre)
 {
     put32(out, 40);
     put32(out, quint32(width));

@@ -1,5 +1,4 @@
 #include "pictures.h"
-
 #include "shapes.h"
 
 #include <QPainter>
@@ -14,18 +13,18 @@ namespace {
 struct Style {
     int bands;
     qreal crestWidth; // at the crest's root, in units
-    qreal curl;       // how far the crest turns in, in radians
-    bool foam;        // fine light lines between the bands
+    qreal curl; // how far the crest turns in, in radians
+    bool foam; // fine light lines between the bands
 };
 
 Style styleFor(int size)
 {
     constexpr qreal pi = std::numbers::pi;
     if (size <= 16)
-        return {3, 15, 1.25 * pi, false};
+        return { 3, 15, 1.25 * pi, false };
     if (size <= 32)
-        return {4, 11, 1.5 * pi, false};
-    return {5, 9, 1.65 * pi, true};
+        return { 4, 11, 1.5 * pi, false };
+    return { 5, 9, 1.65 * pi, true };
 }
 
 const QPointF centre(32, 32);
@@ -65,7 +64,7 @@ const QPointF curlCentre(28, 31);
 QPainterPath crest(const Style& s)
 {
     const qreal start = -0.35, outer0 = 23, shrink = 0.16;
-    QPolygonF outside{QPointF(66, 40)}, inside{QPointF(66, 40 + s.crestWidth)};
+    QPolygonF outside { QPointF(66, 40) }, inside { QPointF(66, 40 + s.crestWidth) };
     const int steps = 96;
     for (int i = 0; i <= steps; ++i) {
         const qreal t = qreal(i) / steps;

@@ -60,6 +60,6 @@ qreal advanceWidth(const QGlyphRun& run)
     const QList<QPointF> positions = run.positions();
     if (positions.isEmpty())
         return 0;
-    const QList<QPointF> last = run.rawFont().advancesForGlyphIndexes({run.glyphIndexes().last()});
+    const QList<QPointF> last = run.rawFont().advancesForGlyphIndexes({ run.glyphIndexes().last() });
     return positions.last().x() + last.first().x();
 }

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     ok = save(folder, "pressed-button.bmp", dibFile(drawButton(background, true))) && ok;
 
     QList<QImage> icons;
-    for (int size : {16, 32, 64}) {
+    for (int size : { 16, 32, 64 }) {
         icons.append(drawIcon(size));
         ok = savePng(folder, QStringLiteral("mainicon-%1.png").arg(size), icons.last()) && ok;
     }

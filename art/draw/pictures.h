@@ -5,8 +5,8 @@
 #include <QSize>
 
 // Where the launch button's picture lies on the background, and its size.
-inline constexpr QPoint buttonPlace{71, 219};
-inline constexpr QSize buttonSize{314, 40};
+inline constexpr QPoint buttonPlace { 71, 219 };
+inline constexpr QSize buttonSize { 314, 40 };
 
 QImage drawBackground();
 

@@ -4,7 +4,10 @@
 #include <QPainterPath>
 #include <QRectF>
 
-inline QColor grey(int level, int alpha = 255) { return QColor(level, level, level, alpha); }
+inline QColor grey(int level, int alpha = 255)
+{
+    return QColor(level, level, level, alpha);
+}
 
 // A rectangle with square top corners and rounded bottom ones.
 inline QPainterPath roundedBelow(const QRectF& r, qreal radius)

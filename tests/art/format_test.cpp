@@ -9,9 +9,12 @@ struct BitmapCase {
     int width, height;
 };
 
-void PrintTo(const BitmapCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BitmapCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class BitmapFormat : public testing::TestWithParam<BitmapCase> {};
+class BitmapFormat : public testing::TestWithParam<BitmapCase> { };
 
 TEST_P(BitmapFormat, IsAnUncompressed24BitDibFileImage)
 {
@@ -38,10 +41,9 @@ TEST_P(BitmapFormat, IsAnUncompressed24BitDibFileImage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BitmapFormat,
-                         testing::Values(BitmapCase{"background.bmp", 450, 300},
-                                         BitmapCase{"released-button.bmp", 314, 40},
-                                         BitmapCase{"pressed-button.bmp", 314, 40}),
-                         [](const auto& info) { return std::string(info.param.name).substr(0, 5); });
+    testing::Values(BitmapCase { "background.bmp", 450, 300 }, BitmapCase { "released-button.bmp", 314, 40 },
+        BitmapCase { "pressed-button.bmp", 314, 40 }),
+    [](const auto& info) { return std::string(info.param.name).substr(0, 5); });
 
 TEST(BitmapFormat, RowsRunFromTheBottomUp)
 {
@@ -85,13 +87,13 @@ TEST(IconFormat, HoldsThreeAlphaImagesAsIconResourcesExpect)
 
 TEST(IconFormat, PngCopiesAreRgbaImagesOfEachSize)
 {
-    for (int size : {16, 32, 64}) {
+    for (int size : { 16, 32, 64 }) {
         SCOPED_TRACE(size);
         const Bytes b = artFile("mainicon-" + std::to_string(size) + ".png");
         ASSERT_GE(b.size(), 26u);
-        EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), (Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}));
-        EXPECT_EQ(Bytes(b.begin() + 12, b.begin() + 16), (Bytes{'I', 'H', 'D', 'R'}));
-        auto be32 = [&](size_t at) { return u32(Bytes{b[at + 3], b[at + 2], b[at + 1], b[at]}, 0); };
+        EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), (Bytes { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' }));
+        EXPECT_EQ(Bytes(b.begin() + 12, b.begin() + 16), (Bytes { 'I', 'H', 'D', 'R' }));
+        auto be32 = [&](size_t at) { return u32(Bytes { b[at + 3], b[at + 2], b[at + 1], b[at] }, 0); };
         EXPECT_EQ(be32(16), std::uint32_t(size));
         EXPECT_EQ(be32(20), std::uint32_t(size));
         EXPECT_EQ(b[25], 6) << "colour type RGBA";

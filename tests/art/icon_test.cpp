@@ -25,15 +25,17 @@ TEST(Icon, OpaqueDiscAndTransparentCornersAtEverySize)
 {
     const Bytes file = artFile("mainicon.ico");
     for (int i = 0; i < 3; ++i) {
-        const IconImage image{file, u32(file, 6 + 16 * size_t(i) + 12), 16 << i};
+        const IconImage image { file, u32(file, 6 + 16 * size_t(i) + 12), 16 << i };
         SCOPED_TRACE(image.size);
         const double c = image.size / 2.0;
-        EXPECT_EQ(firstMiss({0, 0, image.size - 1, image.size - 1}, [&](int x, int y) {
-                      const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
-                      const int a = image.alpha(x, y);
-                      return (d <= c + 0.75 || a == 0) && (d >= c - 1.5 || a == 255) && image.masked(x, y) == (a == 0);
-                  }),
-                  "");
+        EXPECT_EQ(firstMiss({ 0, 0, image.size - 1, image.size - 1 },
+                      [&](int x, int y) {
+                          const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
+                          const int a = image.alpha(x, y);
+                          return (d <= c + 0.75 || a == 0) && (d >= c - 1.5 || a == 255)
+                              && image.masked(x, y) == (a == 0);
+                      }),
+            "");
     }
 }
 
