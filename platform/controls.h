@@ -46,16 +46,9 @@ public:
     std::string Text() const;
     TKeyEvent OnKeyDown;
 
-    // The backend reports each key-down here before the field's own handling.
-    void KeyDown(Word& key, TShiftState shift)
-    {
-        if (OnKeyDown)
-            OnKeyDown(this, key, shift);
-    }
+private:
+    friend struct BackendAccess; // the native field and its key input are the backend's
 
     struct Native;
-    Native& GetNative() const { return *native_; }
-
-private:
     std::unique_ptr<Native> native_;
 };

@@ -86,6 +86,13 @@ struct EditDesign : ControlDesign {
 
 using AnyControlDesign = std::variant<ImageDesign, EditDesign>;
 
+// A visitor of one function per kind of control, with no catch-all: a kind that one of them
+// leaves out fails to compile.
+template <class... Kinds> struct Overloaded : Kinds... {
+    using Kinds::operator()...;
+};
+template <class... Kinds> Overloaded(Kinds...) -> Overloaded<Kinds...>;
+
 struct FormDesign {
     std::string FileName;
     int Line = 0;

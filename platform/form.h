@@ -36,27 +36,21 @@ public:
 
     TNotifyEvent OnShow;
 
-    // For the backend: the picture controls bottom first, mouse input and repaint requests.
-    const std::vector<TImage*>& Images() const { return images_; }
-    void MouseDown(TPoint at, bool secondOfDoubleClick);
-    void MouseUp(TPoint at);
-    void Invalidate(const TRect& area);
-
-    struct Native;
-    Native& GetNative() const { return *native_; }
-
 protected:
     TForm();
     // Creates the window and its controls from an embedded design and binds them to the class.
     void LoadDesign(std::string_view designFile, const Published& published);
 
 private:
+    friend struct BackendAccess; // what the windowing layer reaches and a form's author never does
+
+    struct Native;
+
     void CreateNative(const FormDesign& design);
     void SetActiveControl(TEdit& control);
-    TImage* ImageAt(TPoint at) const;
 
     std::vector<std::unique_ptr<TControl>> controls_;
-    std::vector<TImage*> images_;
+    std::vector<TImage*> images_; // bottom first
     std::unique_ptr<Native> native_; // the window goes first, with the native fields in it
     TImage* mouseDownOn_ = nullptr;
 };

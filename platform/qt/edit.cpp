@@ -76,9 +76,8 @@ bool KeyField::event(QEvent* event)
 
 void KeyField::keyPressEvent(QKeyEvent* event)
 {
-    Word key = VirtualKeyOf(event);
-    edit_.KeyDown(key, ShiftOf(event));
-    QLineEdit::keyPressEvent(event);
+    if (BackendAccess::KeyDown(edit_, VirtualKeyOf(event), ShiftOf(event)))
+        QLineEdit::keyPressEvent(event);
 }
 
 void KeyField::focusInEvent(QFocusEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -111,7 +112,7 @@ void FormWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().window());
     // Pictures are never taken as opaque: each repaint goes from the bottom up.
-    for (const TImage* image : form_.Images()) {
+    for (const TImage* image : BackendAccess::Images(form_)) {
         const TBitmap* bitmap = image->Picture.Bitmap();
         if (!image->Visible || bitmap == nullptr)
             continue;
@@ -142,31 +143,39 @@ void FormWidget::ShowFirstTime()
 void FormWidget::showEvent(QShowEvent* event)
 {
     // A restore from the task bar shows the window again without being its first showing.
-    if (!event->spontaneous() && form_.OnShow)
-        form_.OnShow(&form_);
+    if (!event->spontaneous())
+        BackendAccess::Showing(form_);
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event)
 {
     if (IsLeftButton(event))
-        form_.MouseDown(PointOf(event), false);
+        BackendAccess::MouseDown(form_, PointOf(event), false);
 }
 
 void FormWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (IsLeftButton(event))
-        form_.MouseDown(PointOf(event), true);
+        BackendAccess::MouseDown(form_, PointOf(event), true);
 }
 
 void FormWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (IsLeftButton(event))
-        form_.MouseUp(PointOf(event));
+        BackendAccess::MouseUp(form_, PointOf(event));
 }
 
 QWidget& WidgetOf(const TForm& form)
 {
-    return *form.GetNative().Widget;
+    return *BackendAccess::NativeOf(form).Widget;
+}
+
+void ShowErrorBox(const TForm& form, const std::string& message)
+{
+    QWidget& window = WidgetOf(form);
+    QMessageBox::critical(&window, QString::fromStdString(Application->Title()), QString::fromStdString(message));
+    // Typing goes on in the window, whether or not the window manager hands it back the focus.
+    window.activateWindow();
 }
 
 TForm::TForm()
@@ -206,12 +215,12 @@ TWindowHandle TForm::Handle() const
     return native_->Widget->winId();
 }
 
-void TForm::Invalidate(const TRect& area)
+void BackendAccess::Invalidate(TForm& form, const TRect& area)
 {
-    native_->Widget->Invalidate(ToQRect(area));
+    NativeOf(form).Widget->Invalidate(ToQRect(area));
 }
 
 void TForm::SetActiveControl(TEdit& control)
 {
-    control.GetNative().Field->setFocus();
+    BackendAccess::NativeOf(control).Field->setFocus();
 }

@@ -3,6 +3,7 @@
 // The Qt shapes behind the neutral classes; only this backend sees them.
 
 #include "platform/application.h"
+#include "platform/backend.h"
 #include "platform/form.h"
 
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include "platform/win32/native.h"
 
-#include <exception>
 #include <utility>
 
 namespace {
@@ -38,7 +37,7 @@ LRESULT SystemCommand(HWND window, WPARAM command, LPARAM position)
     case SC_RESTORE:
         ShowWindow(window, SW_RESTORE);
         if (std::exchange(native.ShowMainFormOnRestore, false))
-            Guarded(window, [&] { native.Owner.MainForm()->Show(); });
+            native.Owner.MainForm()->Show();
         else
             ShowOwnedPopups(window, TRUE);
         SetForegroundWindow(MainFormWindow(native)); // restored to be typed into
@@ -98,15 +97,9 @@ void FailStartup(const char* what)
     ExitProcess(1);
 }
 
-void Guarded(HWND owner, const std::function<void()>& handler)
+void ShowErrorBox(const TForm& form, const std::string& message)
 {
-    try {
-        handler();
-    } catch (const std::exception& failure) {
-        ShowFailure(owner, failure.what());
-    } catch (...) {
-        ShowFailure(owner, "An unexpected failure stopped this action.");
-    }
+    ShowFailure(reinterpret_cast<HWND>(form.Handle()), message.c_str());
 }
 
 TApplication::TApplication()
@@ -157,7 +150,7 @@ void TApplication::Run()
         native_->ShowMainFormOnRestore = true;
         ShowWindow(native_->Window, SW_SHOWMINNOACTIVE);
     } else {
-        MainForm()->GetNative().ShowCommand = state == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+        BackendAccess::NativeOf(*MainForm()).ShowCommand = state == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
         MainForm()->Show();
     }
     MSG message;

@@ -20,7 +20,7 @@ bool IsIgnoredCharacter(UINT message, WPARAM character)
     return message == WM_CHAR && (character == '\n' || character == '\t' || character == VK_ESCAPE);
 }
 
-LRESULT FocusGained(TEdit::Native& native, HWND field, WPARAM wParam, LPARAM lParam)
+LRESULT FocusGained(BackendAccess::EditNative& native, HWND field, WPARAM wParam, LPARAM lParam)
 {
     const bool becomesFocusedControl = !std::exchange(native.IsFocusedControl, true);
     const LRESULT result = CallWindowProcA(native.FieldProc, field, WM_SETFOCUS, wParam, lParam);
@@ -33,18 +33,18 @@ LRESULT FocusGained(TEdit::Native& native, HWND field, WPARAM wParam, LPARAM lPa
 LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto& edit = *reinterpret_cast<TEdit*>(GetWindowLongPtrA(field, GWLP_USERDATA));
-    auto& native = edit.GetNative();
+    auto& native = BackendAccess::NativeOf(edit);
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        Guarded(GetParent(field), [&] {
-            Word key = static_cast<Word>(wParam);
-            edit.KeyDown(key, ShiftNow());
-        });
+        native.KeyTaken = !BackendAccess::KeyDown(edit, static_cast<Word>(wParam), ShiftNow());
+        if (native.KeyTaken)
+            return 0;
         break;
     case WM_CHAR:
     case WM_SYSCHAR:
-        if (IsIgnoredCharacter(message, wParam))
+        // The character comes after its key-down, which the message loop has already translated.
+        if (std::exchange(native.KeyTaken, false) || IsIgnoredCharacter(message, wParam))
             return 0;
         break;
     case WM_LBUTTONDOWN: {
@@ -83,7 +83,7 @@ TEdit::TEdit(TForm& parent, const EditDesign& design)
         FailStartup("quorian-downloader: the key field could not be created");
     native_->Window = field;
     native_->AutoSelect = design.AutoSelect;
-    SendMessageA(field, WM_SETFONT, reinterpret_cast<WPARAM>(parent.GetNative().Font), FALSE);
+    SendMessageA(field, WM_SETFONT, reinterpret_cast<WPARAM>(BackendAccess::NativeOf(parent).Font), FALSE);
     // After the font, which brings its own margins: the text starts right at the field's edge.
     SendMessageA(field, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
     SendMessageA(field, EM_LIMITTEXT, 0, 0); // the system's largest

@@ -58,15 +58,13 @@ TPoint PointOf(LPARAM lParam)
 // a release outside the window be seen too.
 void Mouse(TForm& form, HWND window, UINT message, LPARAM lParam)
 {
-    Guarded(window, [&] {
-        if (message == WM_LBUTTONUP) {
-            ReleaseCapture();
-            form.MouseUp(PointOf(lParam));
-        } else {
-            SetCapture(window);
-            form.MouseDown(PointOf(lParam), message == WM_LBUTTONDBLCLK);
-        }
-    });
+    if (message == WM_LBUTTONUP) {
+        ReleaseCapture();
+        BackendAccess::MouseUp(form, PointOf(lParam));
+    } else {
+        SetCapture(window);
+        BackendAccess::MouseDown(form, PointOf(lParam), message == WM_LBUTTONDBLCLK);
+    }
 }
 
 bool Handle(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -78,13 +76,15 @@ bool Handle(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP: Mouse(form, window, message, lParam); return true;
-    case WM_ACTIVATE:
+    case WM_ACTIVATE: {
         // The system would focus the window itself; the focus belongs to its active control.
-        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && form.GetNative().ActiveControl != nullptr) {
-            SetFocus(form.GetNative().ActiveControl);
+        const HWND activeControl = BackendAccess::NativeOf(form).ActiveControl;
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && activeControl != nullptr) {
+            SetFocus(activeControl);
             return true;
         }
         return false;
+    }
     case WM_CLOSE:
         if (&form == Application->MainForm())
             PostQuitMessage(0);
@@ -188,8 +188,7 @@ void TForm::Show()
 {
     ShowWindow(ApplicationWindow(), SW_SHOWNA);
     if (!std::exchange(native_->Shown, true)) {
-        if (OnShow)
-            OnShow(this);
+        BackendAccess::Showing(*this);
         if (native_->CentreOnDesktop)
             PlaceAtDesktopCentre(native_->Window);
     }
@@ -210,13 +209,13 @@ TWindowHandle TForm::Handle() const
     return reinterpret_cast<TWindowHandle>(native_->Window);
 }
 
-void TForm::Invalidate(const TRect& area)
+void BackendAccess::Invalidate(TForm& form, const TRect& area)
 {
     const RECT rect { area.Left, area.Top, area.Left + area.Width, area.Top + area.Height };
-    InvalidateRect(native_->Window, &rect, FALSE);
+    InvalidateRect(NativeOf(form).Window, &rect, FALSE);
 }
 
 void TForm::SetActiveControl(TEdit& control)
 {
-    native_->ActiveControl = control.GetNative().Window;
+    native_->ActiveControl = BackendAccess::NativeOf(control).Window;
 }

@@ -3,11 +3,10 @@
 // The Win32 shapes behind the neutral classes; only this backend sees them.
 
 #include "platform/application.h"
+#include "platform/backend.h"
 #include "platform/form.h"
 
 #include <windows.h>
-
-#include <functional>
 
 struct TApplication::Native {
     explicit Native(TApplication& owner)
@@ -39,6 +38,7 @@ struct TEdit::Native {
     bool AutoSelect = true;
     bool IsFocusedControl = false; // stays so while the window is merely inactive
     bool MousePressing = false;
+    bool KeyTaken = false; // the last key-down was taken by the handler, with its character
 };
 
 HWND ApplicationWindow();
@@ -48,6 +48,3 @@ HWND ApplicationWindow();
 HICON ProgramIcon(int metric);
 // Paints the form's update area: its colour, then every visible picture, bottom first.
 void PaintForm(const TForm& form, HWND window);
-// Runs an event handler inside a window procedure; a failure is shown in an error box and the
-// program goes on, since an exception must never unwind through the system's frames.
-void Guarded(HWND owner, const std::function<void()>& handler);

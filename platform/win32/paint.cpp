@@ -37,8 +37,8 @@ void PaintForm(const TForm& form, HWND window)
     const HBITMAP buffer = CreateCompatibleBitmap(screen, width, height);
     const HGDIOBJ previous = SelectObject(dc, buffer);
     SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
-    FillRect(dc, &area, GetSysColorBrush(form.GetNative().Colour));
-    for (const TImage* image : form.Images())
+    FillRect(dc, &area, GetSysColorBrush(BackendAccess::NativeOf(form).Colour));
+    for (const TImage* image : BackendAccess::Images(form))
         DrawPicture(dc, *image);
     BitBlt(screen, area.left, area.top, width, height, dc, area.left, area.top, SRCCOPY);
     SelectObject(dc, previous);

@@ -1,0 +1,156 @@
+#include "platform/qt/native.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// The launcher's design bound to handlers that a test chooses.
+class TestForm : public TForm {
+public:
+    struct Handlers {
+        TNotifyEvent OnShow;
+        TNotifyEvent OnClick;
+        TKeyEvent OnKeyDown;
+    };
+
+    explicit TestForm(const Handlers& handlers)
+    {
+        LoadDesign("main.design",
+            {
+                .Fields = { { "BackgroundImage", &image_ }, { "BtnImage", &image_ }, { "DownBtnImage", &image_ },
+                    { "UpBtnImage", &image_ }, { "RegKeyEdit", &edit_ } },
+                .Methods = { { "FormShow", handlers.OnShow }, { "BtnImageClick", handlers.OnClick },
+                    { "RegKeyEditKeyDown", handlers.OnKeyDown } },
+            });
+    }
+
+private:
+    TImage* image_ = nullptr;
+    TEdit* edit_ = nullptr;
+};
+
+// Closes each error box as soon as it is up, and keeps what it showed.
+class ErrorBoxes {
+public:
+    struct Box {
+        QString Title;
+        QString Text;
+        QMessageBox::Icon Icon;
+        QWidget* Owner;
+    };
+
+    ErrorBoxes()
+    {
+        timer_.callOnTimeout([this] { CloseTheOpenBox(); });
+        timer_.start(10);
+    }
+
+    std::vector<Box> Seen;
+
+private:
+    void CloseTheOpenBox()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        Seen.push_back({ box->windowTitle(), box->text(), box->icon(), box->parentWidget() });
+        box->done(QMessageBox::Ok);
+    }
+
+    QTimer timer_;
+};
+
+class BoundHandlers : public testing::Test {
+protected:
+    void Open(const TestForm::Handlers& handlers)
+    {
+        form_ = std::make_unique<TestForm>(handlers);
+        form_->Show();
+        Window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    }
+
+    QWidget& Window() const { return WidgetOf(*form_); }
+    QLineEdit& Field() const { return *Window().findChild<QLineEdit*>(); }
+
+    ErrorBoxes boxes_;
+    std::unique_ptr<TestForm> form_;
+};
+
+constexpr const char* kFailure = "the registration page could not be opened";
+
+void Fail(TObject* /*sender*/)
+{
+    throw std::runtime_error(kFailure);
+}
+
+enum class Failing { OnShow, OnClick, OnKeyDown };
+
+struct FailingCase {
+    const char* Name;
+    Failing Handler;
+};
+
+const FailingCase kFailingHandlers[]
+    = { { "OnShow", Failing::OnShow }, { "OnClick", Failing::OnClick }, { "OnKeyDown", Failing::OnKeyDown } };
+
+class AFailingHandler : public BoundHandlers, public testing::WithParamInterface<FailingCase> { };
+
+TEST_P(AFailingHandler, ShowsTheErrorBoxAndTheProgramGoesOn)
+{
+    switch (GetParam().Handler) {
+    case Failing::OnShow: Open({ .OnShow = Fail }); break;
+    case Failing::OnClick:
+        Open({ .OnClick = Fail });
+        QTest::mouseClick(&Window(), Qt::LeftButton, {}, { 200, 230 });
+        break;
+    case Failing::OnKeyDown:
+        Open({ .OnKeyDown = [](TObject* s, Word& key, TShiftState) {
+            if (key == vkReturn)
+                Fail(s);
+        } });
+        QTest::keyClick(&Field(), Qt::Key_Return);
+        break;
+    }
+    ASSERT_EQ(boxes_.Seen.size(), 1U);
+    const auto& box = boxes_.Seen.front();
+    EXPECT_EQ(box.Title.toStdString(), Application->Title());
+    EXPECT_EQ(box.Text, kFailure);
+    EXPECT_EQ(box.Icon, QMessageBox::Critical);
+    EXPECT_EQ(box.Owner, &Window());
+
+    // Back in the window, the next key stroke goes to the field as ever.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    ASSERT_EQ(QApplication::focusWidget(), &Field());
+    QTest::keyClicks(QApplication::focusWidget(), "K");
+    EXPECT_EQ(Field().text(), "K");
+    EXPECT_TRUE(Window().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, AFailingHandler, testing::ValuesIn(kFailingHandlers), [](const auto& info) { return info.param.Name; });
+
+TEST_F(BoundHandlers, AKeySetToZeroNeverReachesTheFieldAndOthersDo)
+{
+    std::vector<Word> seen;
+    Open({ .OnKeyDown = [&](TObject*, Word& key, TShiftState) {
+        seen.push_back(key);
+        if (key == 'A' || key == vkBack)
+            key = 0;
+    } });
+    // The backend has no code for '-': the handler sees 0, which takes nothing away.
+    QTest::keyClicks(&Field(), "AB-A");
+    QTest::keyClick(&Field(), Qt::Key_Backspace);
+    EXPECT_EQ(Field().text(), "B-");
+    EXPECT_EQ(seen, (std::vector<Word> { 'A', 'B', 0, 'A', vkBack }));
+    EXPECT_TRUE(boxes_.Seen.empty());
+}
+
+} // namespace
