@@ -1,3 +1,4 @@
+#include "launcher_layout.h"
 #include "platform/qt/native.h"
 
 #include <QLineEdit>
@@ -109,7 +110,7 @@ TEST_P(AFailingHandler, ShowsTheErrorBoxAndTheProgramGoesOn)
     case Failing::OnShow: Open({ .OnShow = Fail }); break;
     case Failing::OnClick:
         Open({ .OnClick = Fail });
-        QTest::mouseClick(&Window(), Qt::LeftButton, {}, { 200, 230 });
+        QTest::mouseClick(&Window(), Qt::LeftButton, {}, Layout().Button.center());
         break;
     case Failing::OnKeyDown:
         Open({ .OnKeyDown = [](TObject* s, Word& key, TShiftState) {

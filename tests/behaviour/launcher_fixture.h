@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main.h"
+#include "launcher_layout.h"
 #include "platform/application.h"
 #include "platform/qt/native.h"
 #include "recording_shell.h"

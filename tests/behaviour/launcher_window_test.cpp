@@ -9,8 +9,8 @@ using KeyFieldAtStart = LauncherWindow;
 TEST_F(KeyFieldAtStart, HasTheFocusWithTheWholePromptSelected)
 {
     EXPECT_TRUE(Field().hasFocus());
-    EXPECT_EQ(Field().text(), "Enter Key Here....");
-    EXPECT_EQ(Field().selectedText(), "Enter Key Here....");
+    EXPECT_EQ(Field().text().toStdString(), Layout().Prompt);
+    EXPECT_EQ(Field().selectedText().toStdString(), Layout().Prompt);
 }
 
 TEST_F(KeyFieldAtStart, TypingOneCharacterReplacesThePrompt)
@@ -22,7 +22,7 @@ TEST_F(KeyFieldAtStart, TypingOneCharacterReplacesThePrompt)
 TEST_F(KeyFieldAtStart, AClickIntoTheFieldClearsTheSelectionAndPlacesTheCaret)
 {
     QTest::mouseClick(&Field(), Qt::LeftButton, {}, QPoint(30, 9));
-    EXPECT_EQ(Field().text(), "Enter Key Here....");
+    EXPECT_EQ(Field().text().toStdString(), Layout().Prompt);
     EXPECT_FALSE(Field().hasSelectedText());
     EXPECT_GT(Field().cursorPosition(), 0);
     EXPECT_LT(Field().cursorPosition(), Field().text().size());
@@ -35,8 +35,8 @@ TEST_F(KeyFieldAtStart, TabShiftTabAndEscapeChangeNothing)
             { Qt::Key_Tab, Qt::ShiftModifier }, { Qt::Key_Escape, Qt::NoModifier } }) {
         QTest::keyClick(&Field(), key, modifiers);
         EXPECT_TRUE(Field().hasFocus()) << key;
-        EXPECT_EQ(Field().text(), "Enter Key Here....") << key;
-        EXPECT_EQ(Field().selectedText(), "Enter Key Here....") << key;
+        EXPECT_EQ(Field().text().toStdString(), Layout().Prompt) << key;
+        EXPECT_EQ(Field().selectedText().toStdString(), Layout().Prompt) << key;
     }
     EXPECT_TRUE(Window().isVisible());
     EXPECT_TRUE(RecordedHandOffs().empty());
@@ -72,10 +72,10 @@ TEST_F(LauncherWindow, ShowsTheShownTitleInCaptionAndTaskBarEntry)
 
 TEST_F(LauncherWindow, HasAFixedClientAreaAndTheFieldInItsPlace)
 {
-    EXPECT_EQ(Window().size(), QSize(450, 300));
+    EXPECT_EQ(Window().size(), Layout().Client);
     EXPECT_EQ(Window().minimumSize(), Window().maximumSize());
     EXPECT_FALSE(Window().windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
-    EXPECT_EQ(Field().geometry(), QRect(95, 175, 274, 18));
+    EXPECT_EQ(Field().geometry(), Layout().Field);
     EXPECT_FALSE(Field().hasFrame());
     EXPECT_EQ(Field().font().pixelSize(), 11);
 }

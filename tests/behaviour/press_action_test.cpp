@@ -68,7 +68,7 @@ TEST_F(PressByEnter, SendsTheKeyTrimmedAndUnescaped)
 TEST_F(PressByEnter, TheUntouchedPromptGoesAsItStands)
 {
     QTest::keyClick(&Field(), Qt::Key_Return);
-    EXPECT_EQ(Addresses(), std::vector { Page("Enter Key Here....") });
+    EXPECT_EQ(Addresses(), std::vector { Page(Layout().Prompt) });
 }
 
 TEST_F(PressByEnter, AHugePastedKeyGoesWholeAndStaysInTheField)
@@ -81,29 +81,30 @@ TEST_F(PressByEnter, AHugePastedKeyGoesWholeAndStaysInTheField)
     EXPECT_TRUE(Field().text() == huge);
 }
 
-// The launch button's rectangle is x 71-392, y 219-255 of the window.
+// Points at the launch button's edges and just past them, where the design places it.
 struct ClickCase {
     const char* Where;
-    QPoint At;
+    QPoint (*At)(const QRect& button, int pictureWidth);
     bool Presses;
 };
 
 const ClickCase kClicks[] = {
-    { "top left corner", { 71, 219 }, true },
-    { "bottom right corner", { 392, 255 }, true },
-    { "the columns where the background shows", { 388, 230 }, true },
-    { "left of the button", { 70, 230 }, false },
-    { "right of the button", { 393, 230 }, false },
-    { "above the button", { 200, 218 }, false },
-    { "just below its 37th row", { 200, 256 }, false },
-    { "the heading", { 200, 140 }, false },
+    { "top left corner", [](const QRect& b, int) { return b.topLeft(); }, true },
+    { "bottom right corner", [](const QRect& b, int) { return b.bottomRight(); }, true },
+    { "the columns where the background shows",
+        [](const QRect& b, int pictureWidth) { return QPoint(b.left() + pictureWidth + 3, b.center().y()); }, true },
+    { "left of the button", [](const QRect& b, int) { return QPoint(b.left() - 1, b.center().y()); }, false },
+    { "right of the button", [](const QRect& b, int) { return QPoint(b.right() + 1, b.center().y()); }, false },
+    { "above the button", [](const QRect& b, int) { return QPoint(b.center().x(), b.top() - 1); }, false },
+    { "just below its last row", [](const QRect& b, int) { return QPoint(b.center().x(), b.bottom() + 1); }, false },
+    { "the heading far above it", [](const QRect& b, int) { return QPoint(b.center().x(), b.top() - 80); }, false },
 };
 
 class ClickOnTheWindow : public LauncherWindow, public testing::WithParamInterface<ClickCase> { };
 
 TEST_P(ClickOnTheWindow, RunsThePressActionOnlyInsideTheButton)
 {
-    Click(GetParam().At);
+    Click(GetParam().At(Layout().Button, Layout().ButtonPictureWidth));
     EXPECT_EQ(RecordedHandOffs().size(), GetParam().Presses ? 1U : 0U);
 }
 
@@ -114,27 +115,29 @@ using ClickOnTheButton = LauncherWindow;
 
 TEST_F(ClickOnTheButton, ReleasedOutsideRunsNothing)
 {
-    QTest::mousePress(&Window(), Qt::LeftButton, {}, { 200, 230 });
-    QTest::mouseRelease(&Window(), Qt::LeftButton, {}, { 200, 260 });
-    QTest::mousePress(&Window(), Qt::LeftButton, {}, { 200, 260 });
-    QTest::mouseRelease(&Window(), Qt::LeftButton, {}, { 200, 230 });
+    const QPoint inside = Layout().Button.center();
+    const QPoint below = inside + QPoint(0, Layout().Button.height());
+    QTest::mousePress(&Window(), Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(&Window(), Qt::LeftButton, {}, below);
+    QTest::mousePress(&Window(), Qt::LeftButton, {}, below);
+    QTest::mouseRelease(&Window(), Qt::LeftButton, {}, inside);
     EXPECT_TRUE(RecordedHandOffs().empty());
 }
 
 TEST_F(ClickOnTheButton, OtherButtonsRunNothing)
 {
-    QTest::mouseClick(&Window(), Qt::RightButton, {}, { 200, 230 });
-    QTest::mouseClick(&Window(), Qt::MiddleButton, {}, { 200, 230 });
+    QTest::mouseClick(&Window(), Qt::RightButton, {}, Layout().Button.center());
+    QTest::mouseClick(&Window(), Qt::MiddleButton, {}, Layout().Button.center());
     EXPECT_TRUE(RecordedHandOffs().empty());
 }
 
 TEST_F(ClickOnTheButton, TheSecondPressOfADoubleClickIsNoClick)
 {
     // Widgets get a double click as press, release, double-click press, release.
-    Click({ 200, 230 });
-    QTest::mouseDClick(&Window(), Qt::LeftButton, {}, { 200, 230 });
+    Click(Layout().Button.center());
+    QTest::mouseDClick(&Window(), Qt::LeftButton, {}, Layout().Button.center());
     EXPECT_EQ(RecordedHandOffs().size(), 1U);
-    Click({ 200, 230 });
+    Click(Layout().Button.center());
     EXPECT_EQ(RecordedHandOffs().size(), 2U);
 }
 
@@ -152,7 +155,7 @@ public:
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->rect().intersects({ 71, 219, 322, 37 }))
+        if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->rect().intersects(Layout().Button))
             Seen.push_back({ Form1->BtnImage->Picture.Bitmap(), std::chrono::steady_clock::now() });
         return false;
     }
@@ -166,7 +169,7 @@ TEST_F(ClickOnTheButton, ShowsThePressedPictureForThePauseThenHandsOffAtRest)
     EXPECT_EQ(form_->BtnImage->Picture.Bitmap(), released);
     ButtonPaints paints(Window());
 
-    Click({ 200, 230 });
+    Click(Layout().Button.center());
 
     ASSERT_EQ(RecordedHandOffs().size(), 1U);
     const HandOff& handOff = RecordedHandOffs().front();

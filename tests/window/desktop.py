@@ -9,12 +9,11 @@ import tempfile
 import time
 import unittest
 
+from layout import BASE_ADDRESS, SOURCE_DIR
 from xsession import XSession
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = os.environ.get("LAUNCHER", "")
-SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.dirname(os.path.dirname(HERE)))
-BASE_ADDRESS = f"https://{os.environ.get('SHOP_HOST', 'shop.tarnovi.example')}/ecommerce/reg/TQR/index.aspx?key="
 SHOWN_TITLE = "Tarnovi Quorian Downloader"
 STARTUP_TITLE = "Tarnovi Bexhold Downloader"
 

@@ -6,9 +6,7 @@ import time
 import unittest
 
 from desktop import DesktopTest, read_bmp, wait_for
-
-BUTTON = (71, 219, 322, 37)
-FIELD = (95, 175, 274, 18)
+from layout import BUTTON, CLIENT, FIELD, middle
 
 
 def grey(pixel):
@@ -27,7 +25,7 @@ def ring(left, top, width, height, distance):
 class ComposedFace(DesktopTest):
 
     def client_area(self):
-        return self.launcher.grab(0, 0, 450, 300)
+        return self.launcher.grab(0, 0, *CLIENT)
 
     def assertNoSeamAroundTheButton(self, screen):
         left, top, width, height = BUTTON
@@ -58,10 +56,10 @@ class ComposedFace(DesktopTest):
         pressed = read_bmp("pressed-button.bmp")
         grabs = []
         grabber = threading.Thread(target=lambda: grabs.extend(self.client_area() for _ in range(4)))
-        self.launcher.click(200, 230)
+        self.launcher.click(*middle(BUTTON))
         grabber.start()
         grabber.join()
-        during = [g for g in grabs if g[219 + 10][71 + 157] == pressed[10][157]]
+        during = [g for g in grabs if g[BUTTON[1] + 10][BUTTON[0] + 157] == pressed[10][157]]
         self.assertTrue(during, "no grab caught the pressed button")
         self.assertNoSeamAroundTheButton(during[0])
 

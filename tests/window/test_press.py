@@ -8,8 +8,8 @@ import time
 import unittest
 
 from desktop import DesktopTest, read_bmp, wait_for
+from layout import BUTTON, FIELD, PROMPT, middle
 
-BUTTON = (71, 219, 322, 37)  # left, top, width, height in the window
 PILL_POINT = (157, 10)  # a point of the pill, in the button picture
 
 
@@ -31,7 +31,7 @@ class PressedLook(DesktopTest):
         grabber.join()
         self.assertIn(pressed, seen)
         self.assertTrue(wait_for(lambda: self.button_point_on_screen() == released, timeout=5))
-        self.assertAddresses(["Enter Key Here...."])
+        self.assertAddresses([PROMPT])
 
 
 class WhatCountsAsAPress(DesktopTest):
@@ -43,24 +43,25 @@ class WhatCountsAsAPress(DesktopTest):
         for x, y in outside + inside:
             self.launcher.click(x, y)
             time.sleep(0.6)  # apart from the next click further than a double click's limit
-        self.assertAddresses(["Enter Key Here...."] * len(inside))
+        self.assertAddresses([PROMPT] * len(inside))
 
     def test_release_outside_the_button_runs_nothing(self):
-        window = self.launcher.window
-        self.launcher.tool("xdotool", "mousemove", "--window", window, "200", "230", "mousedown", "1",
-                           "mousemove", "--window", window, "200", "280", "mouseup", "1")
-        self.launcher.click(200, 230)  # the one press that counts
-        self.assertAddresses(["Enter Key Here...."])
+        window, (x, y) = self.launcher.window, middle(BUTTON)
+        self.launcher.tool("xdotool", "mousemove", "--window", window, str(x), str(y), "mousedown", "1",
+                           "mousemove", "--window", window, str(x), str(y + BUTTON[3]), "mouseup", "1")
+        self.launcher.click(x, y)  # the one press that counts
+        self.assertAddresses([PROMPT])
 
     def test_a_double_click_runs_one_press_action(self):
-        self.launcher.click(200, 230, "--repeat", "2", "--delay", "60")
-        self.assertAddresses(["Enter Key Here...."])
+        self.launcher.click(*middle(BUTTON), "--repeat", "2", "--delay", "60")
+        self.assertAddresses([PROMPT])
 
     def test_a_click_during_a_press_action_runs_its_own_afterwards(self):
-        self.launcher.click(100, 230)
+        left, top, width, _ = BUTTON
+        self.launcher.click(left + 30, top + 10)
         time.sleep(0.1)
-        self.launcher.click(350, 240)  # too far away to make a double click
-        self.assertAddresses(["Enter Key Here...."] * 2)
+        self.launcher.click(left + width - 40, top + 20)  # too far away to make a double click
+        self.assertAddresses([PROMPT] * 2)
 
     def test_every_enter_runs_a_press_action(self):
         self.launcher.type("  ABCD-1234  ")
@@ -80,7 +81,7 @@ class AddressInTheBrowser(DesktopTest):
 
     def test_the_untouched_prompt_goes_as_it_stands(self):
         self.launcher.keys("KP_Enter")
-        self.assertAddresses(["Enter Key Here...."])
+        self.assertAddresses([PROMPT])
 
     def test_shell_metacharacters_run_nothing(self):
         canary = os.path.join(self.browser.root, "canary")
@@ -91,6 +92,7 @@ class AddressInTheBrowser(DesktopTest):
         self.assertFalse(os.path.exists(canary))
 
     def test_a_pasted_key_is_trimmed_and_keeps_inner_blanks(self):
+        field_middle = [str(n) for n in middle(FIELD)]
         for selection, paste in (("clipboard", "ctrl+v"), ("clipboard", "menu"), ("primary", "middle")):
             with self.subTest(paste=paste):
                 subprocess.run(["xclip", "-selection", selection], input=b"  AB CD  \t", env=self.env, check=True)
@@ -98,12 +100,12 @@ class AddressInTheBrowser(DesktopTest):
                 if paste == "ctrl+v":
                     self.launcher.keys(paste)
                 elif paste == "menu":
-                    self.launcher.tool("xdotool", "mousemove", "--window", self.launcher.window, "150", "184",
+                    self.launcher.tool("xdotool", "mousemove", "--window", self.launcher.window, *field_middle,
                                        "click", "3")
                     time.sleep(0.3)
                     self.launcher.keys("p")  # the context menu's Paste
                 else:
-                    self.launcher.tool("xdotool", "mousemove", "--window", self.launcher.window, "150", "184",
+                    self.launcher.tool("xdotool", "mousemove", "--window", self.launcher.window, *field_middle,
                                        "click", "2")
                 self.launcher.keys("Return")
                 self.assertAddresses(["AB CD"])

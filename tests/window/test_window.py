@@ -7,6 +7,7 @@ import subprocess
 import unittest
 
 from desktop import LAUNCHER, SHOWN_TITLE, STARTUP_TITLE, DesktopTest, Launcher, wait_for
+from layout import CLIENT, PROMPT
 
 
 class WindowOnTheDesktop(DesktopTest):
@@ -21,11 +22,11 @@ class WindowOnTheDesktop(DesktopTest):
         sizes = re.findall(r"Icon \((\d+) x (\d+)\)", self.launcher.properties("_NET_WM_ICON"))
         self.assertEqual(sorted(set(sizes), key=lambda s: int(s[0])), [("16", "16"), ("32", "32"), ("64", "64")])
 
-    def test_client_area_is_fixed_at_450_by_300_without_maximise_or_resize(self):
-        self.assertEqual(self.launcher.geometry()[2:], (450, 300))
+    def test_client_area_is_fixed_at_its_designed_size_without_maximise_or_resize(self):
+        self.assertEqual(self.launcher.geometry()[2:], CLIENT)
         hints = self.launcher.properties("WM_NORMAL_HINTS")
-        self.assertIn("minimum size: 450 by 300", hints)
-        self.assertIn("maximum size: 450 by 300", hints)
+        self.assertIn("minimum size: {} by {}".format(*CLIENT), hints)
+        self.assertIn("maximum size: {} by {}".format(*CLIENT), hints)
         actions = self.launcher.properties("_NET_WM_ALLOWED_ACTIONS")
         self.assertIn("_NET_WM_ACTION_CLOSE", actions)
         self.assertNotIn("_NET_WM_ACTION_MAXIMIZE", actions)
@@ -69,11 +70,11 @@ class WindowFromTheFirstMoment(DesktopTest):
         for count, args in enumerate((["-reverse"], ["-style", "windows", "-platform", "offscreen"], ["--help", "x"])):
             launcher = Launcher(self.env, args)
             self.addCleanup(launcher.stop)
-            self.assertEqual(launcher.geometry()[2:], (450, 300), args)
+            self.assertEqual(launcher.geometry()[2:], CLIENT, args)
             launcher.keys("Return")
             self.browser.wait_for_calls(count + 1)
             launcher.stop()
-        self.assertAddresses(["Enter Key Here...."] * 3)
+        self.assertAddresses([PROMPT] * 3)
 
     def test_several_copies_run_side_by_side(self):
         first, second = Launcher(self.env), Launcher(self.env)
@@ -109,7 +110,7 @@ class Ending(DesktopTest):
     def test_escape_does_not_close_the_window(self):
         self.launcher.keys("Escape")
         self.launcher.keys("Return")
-        self.assertAddresses(["Enter Key Here...."])
+        self.assertAddresses([PROMPT])
         self.assertIsNone(self.launcher.process.poll())
 
 

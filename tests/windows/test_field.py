@@ -2,9 +2,9 @@
 
 import unittest
 
-from wine import PROMPT, WineTest, wait_for
+from layout import FIELD, PROMPT
+from wine import WineTest, wait_for
 
-FIELD = (95, 175, 274, 18)
 WS_BORDER, WS_EX_CLIENTEDGE = 0x00800000, 0x200
 
 

@@ -6,9 +6,9 @@ import threading
 import time
 import unittest
 
-from wine import LAUNCHES, PROMPT, WineTest, read_bmp, wait_for, windows_path
+from layout import BUTTON, CLIENT, PROMPT, middle
+from wine import LAUNCHES, WineTest, read_bmp, wait_for, windows_path
 
-BUTTON = (71, 219, 322, 37)  # left, top, width, height in the window
 VK_RETURN, VK_TAB, VK_END, VK_HOME = 13, 9, 35, 36
 
 
@@ -19,8 +19,8 @@ class PressedLook(WineTest):
         return self.grab(left, top, width, height)
 
     def expected_button(self, picture):
-        """The button's rectangle as the design composes it: the picture's top 37 rows, and the
-        background in the 8 columns the picture does not cover."""
+        """The button's rectangle as the design composes it: the picture's top rows as high as the
+        button, and the background in the columns the picture does not cover."""
         background, button = read_bmp("background.bmp"), read_bmp(picture)
         left, top, width, height = BUTTON
         return [[button[y][x] if x < len(button[0]) else background[top + y][left + x] for x in range(width)]
@@ -32,7 +32,7 @@ class PressedLook(WineTest):
         self.assertEqual(self.button_on_screen(), released)
         grabs = []
         grabber = threading.Thread(target=lambda: grabs.extend(self.button_on_screen() for _ in range(6)))
-        self.driver("click", 200, 230)
+        self.driver("click", *middle(BUTTON))
         grabber.start()
         grabber.join()
         self.assertTrue(any(grab == pressed for grab in grabs), "no grab caught the pressed button")
@@ -58,21 +58,24 @@ class WhatCountsAsAPress(WineTest):
         self.assertAddresses([PROMPT] * len(inside))
 
     def test_release_outside_the_button_runs_nothing(self):
-        for x, y in ((200, 280), (200, -20), (500, 230)):  # below it, on the caption, beside the window
-            self.driver("press", 200, 230)
-            self.driver("release", x, y)
+        x, y = middle(BUTTON)
+        # Below it, on the caption, beside the window.
+        for release in ((x, y + BUTTON[3]), (x, -20), (CLIENT[0] + 50, y)):
+            self.driver("press", x, y)
+            self.driver("release", *release)
             self.driver("pause", 600)
-        self.driver("click", 200, 230)  # the one press that counts
+        self.driver("click", x, y)  # the one press that counts
         self.assertAddresses([PROMPT])
 
     def test_a_double_click_runs_one_press_action(self):
-        self.driver("dblclick", 200, 230)
+        self.driver("dblclick", *middle(BUTTON))
         self.assertAddresses([PROMPT])
 
     def test_a_click_during_a_press_action_runs_its_own_afterwards(self):
-        self.driver("click", 100, 230)
+        left, top, width, _ = BUTTON
+        self.driver("click", left + 30, top + 10)
         self.driver("pause", 100)
-        self.driver("click", 350, 240)  # too far away to make a double click
+        self.driver("click", left + width - 40, top + 20)  # too far away to make a double click
         self.assertAddresses([PROMPT] * 2)
 
     def test_every_enter_runs_a_press_action(self):

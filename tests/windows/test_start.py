@@ -5,8 +5,9 @@ import os
 import subprocess
 import unittest
 
-from wine import (LAUNCHER, PROMPT, SC_CLOSE, SC_MINIMIZE, SC_RESTORE, SHOWN_TITLE, STARTUP_TITLE, WM_CLOSE,
-                  WM_ENDSESSION, WM_SYSCOMMAND, WineTest, wait_for)
+from layout import CLIENT, PROMPT
+from wine import (LAUNCHER, SC_CLOSE, SC_MINIMIZE, SC_RESTORE, SHOWN_TITLE, STARTUP_TITLE, WM_CLOSE, WM_ENDSESSION,
+                  WM_SYSCOMMAND, WineTest, wait_for)
 
 WS_CAPTION, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x00C00000, 0x80, 0x40000
 RT_ICON, RT_GROUP_ICON = 3, 14
@@ -84,7 +85,7 @@ class ShowStates(WineTest):
     def test_arguments_change_nothing(self):
         self.driver("start", 1, "/S -reverse --help x")
         self.assertTrue(wait_for(self.ready))
-        self.assertEqual(self.state()["form"]["client"], [450, 300])
+        self.assertEqual(self.state()["form"]["client"], list(CLIENT))
 
 
 class Ending(WineTest):

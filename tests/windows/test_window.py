@@ -4,11 +4,11 @@ place and the composed face."""
 import subprocess
 import unittest
 
+from layout import BUTTON, CLIENT, FIELD
 from wine import SHOWN_TITLE, WineTest, read_bmp
 
 WS_CAPTION, WS_SYSMENU, WS_THICKFRAME = 0x00C00000, 0x00080000, 0x00040000
 WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x00020000, 0x00010000
-FIELD = (95, 175, 274, 18)
 
 
 class Frame(WineTest):
@@ -21,13 +21,14 @@ class Frame(WineTest):
         self.assertEqual(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU)
         self.assertFalse(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX))
 
-    def test_client_area_is_450_by_300_and_the_window_manager_cannot_resize_it(self):
-        self.assertEqual(self.state()["form"]["client"], [450, 300])
+    def test_client_area_keeps_its_designed_size_and_the_window_manager_cannot_resize_it(self):
+        self.assertEqual(self.state()["form"]["client"], list(CLIENT))
         window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$"], env=self.env,
                                 capture_output=True, text=True).stdout.split()
         hints = [subprocess.run(["xprop", "-id", w, "WM_NORMAL_HINTS"], env=self.env, capture_output=True,
                                 text=True).stdout for w in window]
-        self.assertTrue(any("minimum size: 450 by 300" in h and "maximum size: 450 by 300" in h for h in hints), hints)
+        fixed = "minimum size: {0} by {1}", "maximum size: {0} by {1}"
+        self.assertTrue(any(all(size.format(*CLIENT) in h for size in fixed) for h in hints), hints)
 
     def test_outer_window_is_centred_on_the_virtual_screen(self):
         state = self.state()
@@ -41,15 +42,17 @@ class ComposedFace(WineTest):
 
     def test_the_screen_shows_the_pictures_exactly_outside_the_key_field(self):
         background, button = read_bmp("background.bmp"), read_bmp("released-button.bmp")
-        screen = self.grab(0, 0, 450, 300)
+        screen = self.grab(0, 0, *CLIENT)
         left, top, width, height = FIELD
+        button_left, button_top, button_width, button_height = BUTTON
+        covered = min(button_width, len(button[0]))  # the picture's own width, clipped to the control
         wrong = []
-        for y in range(300):
-            for x in range(450):
+        for y in range(CLIENT[1]):
+            for x in range(CLIENT[0]):
                 if left <= x < left + width and top <= y < top + height:
                     continue
-                on_button = 71 <= x < 71 + 314 and 219 <= y < 219 + 37
-                expected = button[y - 219][x - 71] if on_button else background[y][x]
+                on_button = button_left <= x < button_left + covered and button_top <= y < button_top + button_height
+                expected = button[y - button_top][x - button_left] if on_button else background[y][x]
                 if screen[y][x] != expected:
                     wrong.append((x, y))
         self.assertEqual(wrong[:10], [])
@@ -57,7 +60,8 @@ class ComposedFace(WineTest):
     def test_the_key_field_is_borderless_white_with_its_text_at_its_left_edge(self):
         self.driver("click", FIELD[0] + FIELD[2] - 2, FIELD[1] + 9)  # unselects the prompt
         field = self.field()
-        self.assertEqual(field["rect"], [95, 175, 369, 193])
+        left, top, width, height = FIELD
+        self.assertEqual(field["rect"], [left, top, left + width, top + height])
         self.assertEqual(field["margins"], [0, 0])
         screen = self.grab(*FIELD)
         self.assertTrue(all(pixel == (255, 255, 255) for row in screen for pixel in row[200:]))

@@ -5,22 +5,19 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import time
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "window"))
-
-from desktop import BASE_ADDRESS, SHOWN_TITLE, STARTUP_TITLE, parse_ppm, read_bmp, wait_for  # noqa: E402
-from xsession import XSession  # noqa: E402
+# The X session, screen reading and layout come from the Linux window tests (on PYTHONPATH).
+from desktop import SHOWN_TITLE, STARTUP_TITLE, parse_ppm, read_bmp, wait_for
+from layout import BASE_ADDRESS
+from xsession import XSession
 
 LAUNCHER = os.environ.get("LAUNCHER", "")
 DRIVER = os.environ.get("LAUNCHER_DRIVER", "")
 RECORDER = os.environ.get("BROWSER_RECORDER", "")
 PREFIX = os.environ.get("WINE_PREFIX_DIR", "")
 LAUNCHES = os.path.join(os.path.dirname(RECORDER), "launches")
-PROMPT = "Enter Key Here...."
 
 WM_CLOSE, WM_SYSCOMMAND, WM_ENDSESSION = 0x10, 0x112, 0x16
 SC_MINIMIZE, SC_RESTORE, SC_CLOSE = 0xF020, 0xF120, 0xF060

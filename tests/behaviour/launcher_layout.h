@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/design.h"
+#include "platform/embedded.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <string>
+#include <variant>
+
+// The launcher's layout as its embedded design gives it, so that the tests aim where the design
+// puts things.
+struct LauncherLayout {
+    QSize Client;
+    QRect Button;
+    int ButtonPictureWidth = 0; // narrower than the button: the background shows beside it
+    QRect Field;
+    std::string Prompt;
+};
+
+inline QRect ToQRect(const TRect& r)
+{
+    return { r.Left, r.Top, r.Width, r.Height };
+}
+
+inline const LauncherLayout& Layout()
+{
+    static const LauncherLayout layout = [] {
+        const auto file = EmbeddedFile("main.design");
+        const FormDesign design = ReadDesign(
+            { reinterpret_cast<const char*>(file.value().data()), file->size() }, "main.design", EmbeddedFile);
+        LauncherLayout read { .Client = { design.ClientWidth, design.ClientHeight } };
+        for (const auto& control : design.Controls)
+            std::visit(Overloaded {
+                           [&](const ImageDesign& image) {
+                               if (image.Name == "BtnImage") {
+                                   read.Button = ToQRect(image.Bounds());
+                                   read.ButtonPictureWidth = image.Picture->Width();
+                               }
+                           },
+                           [&](const EditDesign& edit) {
+                               if (edit.Name == "RegKeyEdit") {
+                                   read.Field = ToQRect(edit.Bounds());
+                                   read.Prompt = edit.Text;
+                               }
+                           },
+                       },
+                control);
+        return read;
+    }();
+    return layout;
+}
