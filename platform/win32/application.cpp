@@ -1,14 +1,15 @@
 #include "platform/win32/native.h"
+#include "platform/win32/utf16.h"
 
 #include <utility>
 
 namespace {
 
-constexpr char kWindowClass[] = "QuorianApplication";
+constexpr wchar_t kWindowClass[] = L"QuorianApplication";
 
 TApplication::Native& NativeOf(HWND window)
 {
-    return *reinterpret_cast<TApplication::Native*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return *reinterpret_cast<TApplication::Native*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 HWND MainFormWindow(const TApplication::Native& native)
@@ -42,7 +43,7 @@ LRESULT SystemCommand(HWND window, WPARAM command, LPARAM position)
             ShowOwnedPopups(window, TRUE);
         SetForegroundWindow(MainFormWindow(native)); // restored to be typed into
         return 0;
-    default: return DefWindowProcA(window, WM_SYSCOMMAND, command, position);
+    default: return DefWindowProcW(window, WM_SYSCOMMAND, command, position);
     }
 }
 
@@ -50,14 +51,14 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
 {
     switch (message) {
     case WM_NCCREATE:
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
         break;
     case WM_SYSCOMMAND: return SystemCommand(window, wParam, lParam);
     case WM_CLOSE:
         // Close in the task bar entry's menu closes the launcher window, which ends the program.
         if (const HWND form = MainFormWindow(NativeOf(window)))
-            PostMessageA(form, WM_CLOSE, 0, 0);
+            PostMessageW(form, WM_CLOSE, 0, 0);
         return 0;
     case WM_SETFOCUS:
         // Nothing can be typed into the task bar entry: activating it activates the window.
@@ -70,12 +71,12 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     default: break;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void ShowFailure(HWND owner, const char* what)
 {
-    MessageBoxA(owner, what, Application->Title().c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, Utf16(what).c_str(), Utf16(Application->Title()).c_str(), MB_OK | MB_ICONERROR);
 }
 
 } // namespace
@@ -88,7 +89,7 @@ HWND ApplicationWindow()
 HICON ProgramIcon(int metric)
 {
     const int size = GetSystemMetrics(metric);
-    return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, size, size, LR_SHARED));
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED));
 }
 
 void FailStartup(const char* what)
@@ -111,17 +112,17 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize()
 {
-    WNDCLASSEXA windowClass {};
+    WNDCLASSEXW windowClass {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = ApplicationProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hIcon = ProgramIcon(SM_CXICON);
     windowClass.hIconSm = ProgramIcon(SM_CXSMICON);
     windowClass.lpszClassName = kWindowClass;
-    if (RegisterClassExA(&windowClass) == 0)
+    if (RegisterClassExW(&windowClass) == 0)
         FailStartup("quorian-downloader: the application window class could not be registered");
     // Of zero size at the screen's centre, so that it is never seen but its task bar entry.
-    native_->Window = CreateWindowExA(0, kWindowClass, title_.c_str(),
+    native_->Window = CreateWindowExW(0, kWindowClass, Utf16(title_).c_str(),
         WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,
         GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, windowClass.hInstance, native_.get());
     if (native_->Window == nullptr)
@@ -133,7 +134,7 @@ void TApplication::SetTitle(const std::string& title)
 {
     title_ = title;
     if (native_->Window != nullptr)
-        SetWindowTextA(native_->Window, title.c_str());
+        SetWindowTextW(native_->Window, Utf16(title).c_str());
 }
 
 // The form was created owned by the application window; there is nothing more to tie.
@@ -142,9 +143,9 @@ void TApplication::MainFormCreated() { }
 void TApplication::Run()
 {
     // Wine does not apply the start-up show state to SW_SHOWDEFAULT, so it is read here.
-    STARTUPINFOA startup {};
+    STARTUPINFOW startup {};
     startup.cb = sizeof startup;
-    GetStartupInfoA(&startup);
+    GetStartupInfoW(&startup);
     const int state = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
     if (state == SW_SHOWMINNOACTIVE) {
         native_->ShowMainFormOnRestore = true;
@@ -154,9 +155,9 @@ void TApplication::Run()
         MainForm()->Show();
     }
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
 }
 

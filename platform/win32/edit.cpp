@@ -1,4 +1,5 @@
 #include "platform/win32/native.h"
+#include "platform/win32/utf16.h"
 
 #include <utility>
 
@@ -23,16 +24,16 @@ bool IsIgnoredCharacter(UINT message, WPARAM character)
 LRESULT FocusGained(BackendAccess::EditNative& native, HWND field, WPARAM wParam, LPARAM lParam)
 {
     const bool becomesFocusedControl = !std::exchange(native.IsFocusedControl, true);
-    const LRESULT result = CallWindowProcA(native.FieldProc, field, WM_SETFOCUS, wParam, lParam);
+    const LRESULT result = CallWindowProcW(native.FieldProc, field, WM_SETFOCUS, wParam, lParam);
     // Coming back to an inactive window keeps caret and selection; a click places the caret.
     if (native.AutoSelect && becomesFocusedControl && !native.MousePressing)
-        SendMessageA(field, EM_SETSEL, 0, -1);
+        SendMessageW(field, EM_SETSEL, 0, -1);
     return result;
 }
 
 LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto& edit = *reinterpret_cast<TEdit*>(GetWindowLongPtrA(field, GWLP_USERDATA));
+    auto& edit = *reinterpret_cast<TEdit*>(GetWindowLongPtrW(field, GWLP_USERDATA));
     auto& native = BackendAccess::NativeOf(edit);
     switch (message) {
     case WM_KEYDOWN:
@@ -49,14 +50,14 @@ LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_LBUTTONDOWN: {
         native.MousePressing = true;
-        const LRESULT result = CallWindowProcA(native.FieldProc, field, message, wParam, lParam);
+        const LRESULT result = CallWindowProcW(native.FieldProc, field, message, wParam, lParam);
         native.MousePressing = false;
         return result;
     }
     case WM_SETFOCUS: return FocusGained(native, field, wParam, lParam);
     default: break;
     }
-    return CallWindowProcA(native.FieldProc, field, message, wParam, lParam);
+    return CallWindowProcW(native.FieldProc, field, message, wParam, lParam);
 }
 
 DWORD StyleOf(const EditDesign& design)
@@ -76,27 +77,25 @@ TEdit::TEdit(TForm& parent, const EditDesign& design)
     , native_(std::make_unique<Native>())
 {
     const DWORD exStyle = design.BorderStyle == TBorderStyle::bsSingle ? WS_EX_CLIENTEDGE : 0;
-    const HWND field
-        = CreateWindowExA(exStyle, "EDIT", design.Text.c_str(), StyleOf(design), design.Left, design.Top, design.Width,
-            design.Height, reinterpret_cast<HWND>(parent.Handle()), nullptr, GetModuleHandleA(nullptr), nullptr);
+    const HWND field = CreateWindowExW(exStyle, L"EDIT", Utf16(design.Text).c_str(), StyleOf(design), design.Left,
+        design.Top, design.Width, design.Height, reinterpret_cast<HWND>(parent.Handle()), nullptr,
+        GetModuleHandleW(nullptr), nullptr);
     if (field == nullptr)
         FailStartup("quorian-downloader: the key field could not be created");
     native_->Window = field;
     native_->AutoSelect = design.AutoSelect;
-    SendMessageA(field, WM_SETFONT, reinterpret_cast<WPARAM>(BackendAccess::NativeOf(parent).Font), FALSE);
+    SendMessageW(field, WM_SETFONT, reinterpret_cast<WPARAM>(BackendAccess::NativeOf(parent).Font), FALSE);
     // After the font, which brings its own margins: the text starts right at the field's edge.
-    SendMessageA(field, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
-    SendMessageA(field, EM_LIMITTEXT, 0, 0); // the system's largest
-    SetWindowLongPtrA(field, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SendMessageW(field, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    SendMessageW(field, EM_LIMITTEXT, 0, 0); // the system's largest
+    SetWindowLongPtrW(field, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     native_->FieldProc
-        = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
+        = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
 }
 
 TEdit::~TEdit() = default;
 
 std::string TEdit::Text() const
 {
-    std::string text(GetWindowTextLengthA(native_->Window), '\0');
-    text.resize(GetWindowTextA(native_->Window, text.data(), static_cast<int>(text.size()) + 1));
-    return text;
+    return TextOf(native_->Window);
 }

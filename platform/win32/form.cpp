@@ -1,4 +1,5 @@
 #include "platform/win32/native.h"
+#include "platform/win32/utf16.h"
 
 #include <windowsx.h>
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-constexpr char kWindowClass[] = "QuorianForm";
+constexpr wchar_t kWindowClass[] = L"QuorianForm";
 
 int SystemColourOf(TColor colour)
 {
@@ -43,10 +44,10 @@ bool IsAnsi(TFontCharset charset)
 
 HFONT FontOf(const TFontDesign& font)
 {
-    return CreateFontA(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL, (font.Style & fsItalic) != 0,
+    return CreateFontW(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL, (font.Style & fsItalic) != 0,
         (font.Style & fsUnderline) != 0, (font.Style & fsStrikeOut) != 0,
         IsAnsi(font.Charset) ? ANSI_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-        DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
+        DEFAULT_PITCH | FF_DONTCARE, Utf16(font.Name).c_str());
 }
 
 TPoint PointOf(LPARAM lParam)
@@ -96,29 +97,29 @@ bool Handle(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE)
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
-    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     LRESULT result;
     if (form != nullptr && Handle(*form, window, message, wParam, lParam, result))
         return result;
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void RegisterFormClass()
 {
     static const bool registered = [] {
-        WNDCLASSEXA windowClass {};
+        WNDCLASSEXW windowClass {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = FormProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.hInstance = GetModuleHandleW(nullptr);
         // The window has no icon of its own: it shows the application's.
         windowClass.hIcon = ProgramIcon(SM_CXICON);
         windowClass.hIconSm = ProgramIcon(SM_CXSMICON);
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.lpszClassName = kWindowClass;
-        return RegisterClassExA(&windowClass) != 0;
+        return RegisterClassExW(&windowClass) != 0;
     }();
     if (!registered)
         FailStartup("quorian-downloader: the launcher window class could not be registered");
@@ -140,7 +141,7 @@ void PlaceAtDesktopCentre(HWND window)
 TForm::Native::~Native()
 {
     if (Window != nullptr) {
-        SetWindowLongPtrA(Window, GWLP_USERDATA, 0); // the form is going; the window hears no more
+        SetWindowLongPtrW(Window, GWLP_USERDATA, 0); // the form is going; the window hears no more
         DestroyWindow(Window);
     }
     if (Font != nullptr)
@@ -163,8 +164,8 @@ void TForm::CreateNative(const FormDesign& design)
     native_->CentreOnDesktop = design.Position == TPosition::poDesktopCenter;
     native_->Colour = SystemColourOf(design.Color);
     native_->Font = FontOf(design.Font);
-    native_->Window = CreateWindowExA(0, kWindowClass, design.Caption.c_str(), style, design.Left, design.Top,
-        outer.right - outer.left, outer.bottom - outer.top, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr),
+    native_->Window = CreateWindowExW(0, kWindowClass, Utf16(design.Caption).c_str(), style, design.Left, design.Top,
+        outer.right - outer.left, outer.bottom - outer.top, ApplicationWindow(), nullptr, GetModuleHandleW(nullptr),
         this);
     if (native_->Window == nullptr)
         FailStartup("quorian-downloader: the launcher window could not be created");
@@ -172,14 +173,12 @@ void TForm::CreateNative(const FormDesign& design)
 
 std::string TForm::Caption() const
 {
-    std::string caption(GetWindowTextLengthA(native_->Window), '\0');
-    caption.resize(GetWindowTextA(native_->Window, caption.data(), static_cast<int>(caption.size()) + 1));
-    return caption;
+    return TextOf(native_->Window);
 }
 
 void TForm::SetCaption(const std::string& caption)
 {
-    SetWindowTextA(native_->Window, caption.c_str());
+    SetWindowTextW(native_->Window, Utf16(caption).c_str());
 }
 
 // The task bar entry shows up first, then the show handler runs, then the window is placed
