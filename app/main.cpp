@@ -42,7 +42,10 @@ void TForm1::BtnImageClick(TObject* /*Sender*/)
     Update();
     std::this_thread::sleep_for(kPressDuration);
     BtnImage->Picture.Assign(UpBtnImage->Picture);
-    OpenWithDefaultHandler(Application->Handle(), PageAddress(Trim(RegKeyEdit->Text())));
+    if (const auto address = PageAddress(Trim(RegKeyEdit->Text())))
+        OpenWithDefaultHandler(Application->Handle(), *address);
+    else
+        ReportKeyTooLong();
 }
 
 void TForm1::RegKeyEditKeyDown(TObject* /*Sender*/, Word& Key, TShiftState /*Shift*/)

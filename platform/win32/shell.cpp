@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include "platform/win32/utf16.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -8,5 +10,8 @@ void OpenWithDefaultHandler(TWindowHandle owner, const std::string& address)
 {
     // The shell starts the default handler of the address's scheme and does not wait for it;
     // whether it found one is not reported.
-    ShellExecuteA(reinterpret_cast<HWND>(owner), "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(reinterpret_cast<HWND>(owner), L"open", Utf16(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
+
+// A program of the Windows subsystem has no console to write to.
+void ReportKeyTooLong() { }

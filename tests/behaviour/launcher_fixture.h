@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         RecordedHandOffs().clear();
+        RecordedRefusals().clear();
         form_ = std::make_unique<TForm1>();
         Form1 = form_.get();
         form_->Show();

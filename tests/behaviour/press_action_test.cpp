@@ -1,4 +1,5 @@
 #include "handoff/page_address.h"
+#include "handoff/trim.h"
 #include "launcher_fixture.h"
 #include "tests/case_name.h"
 
@@ -69,16 +70,6 @@ TEST_F(PressByEnter, TheUntouchedPromptGoesAsItStands)
 {
     QTest::keyClick(&Field(), Qt::Key_Return);
     EXPECT_EQ(Addresses(), std::vector { Page(Layout().Prompt) });
-}
-
-TEST_F(PressByEnter, AHugePastedKeyGoesWholeAndStaysInTheField)
-{
-    const QString huge(200 * 1024, QChar('K'));
-    Field().setText(huge);
-    QTest::keyClick(&Field(), Qt::Key_Return);
-    // Compared without printing: a failure would dump 200 KB.
-    EXPECT_TRUE(Addresses() == std::vector { Page(huge.toStdString()) });
-    EXPECT_TRUE(Field().text() == huge);
 }
 
 // Points at the launch button's edges and just past them, where the design places it.
@@ -184,5 +175,56 @@ TEST_F(ClickOnTheButton, ShowsThePressedPictureForThePauseThenHandsOffAtRest)
     EXPECT_EQ(form_->DownBtnImage->Picture.Bitmap(), pressed);
     EXPECT_EQ(form_->UpBtnImage->Picture.Bitmap(), released);
 }
+
+// Keys about the longest page address the system is handed; what the base address leaves.
+struct LengthCase {
+    const char* Name;
+    std::string Typed;
+    bool Goes;
+};
+
+std::vector<LengthCase> LengthCases()
+{
+    const std::size_t room = kLongestPageAddress - BaseAddress().size();
+    const std::string longest(room, 'K');
+    return {
+        { "the longest key that goes", longest, true },
+        { "blanks around it do not count", "  " + longest + " \t", true },
+        { "a two-byte character that ends on the limit", longest.substr(2) + "\xc3\xa9", true },
+        { "one byte more", longest + "K", false },
+        { "a two-byte character that would end past the limit", longest.substr(1) + "\xc3\xa9", false },
+        { "a huge pasted key", std::string(200 * 1024, 'K'), false },
+    };
+}
+
+class KeyLength : public LauncherWindow, public testing::WithParamInterface<LengthCase> { };
+
+TEST_P(KeyLength, PastTheLimitThePressRunsAndTheKeyIsReportedNotHandedOff)
+{
+    const QString typed = QString::fromStdString(GetParam().Typed);
+    ButtonPaints paints(Window());
+    Field().setText(typed);
+    QTest::keyClick(&Field(), Qt::Key_Return);
+
+    ASSERT_FALSE(paints.Seen.empty());
+    EXPECT_EQ(paints.Seen.front().Picture, form_->DownBtnImage->Picture.Bitmap());
+    const auto& reached = GetParam().Goes ? RecordedHandOffs() : RecordedRefusals();
+    ASSERT_EQ(reached.size(), 1U);
+    EXPECT_EQ(reached.front().ButtonPicture, form_->UpBtnImage->Picture.Bitmap());
+    if (GetParam().Goes)
+        EXPECT_EQ(reached.front().Address, Page(Trim(GetParam().Typed)));
+    else
+        EXPECT_TRUE(RecordedHandOffs().empty());
+    // Compared without printing: a failure would dump the whole key.
+    EXPECT_TRUE(Field().text() == typed);
+    EXPECT_TRUE(Field().hasFocus());
+
+    Field().setText("OK");
+    QTest::keyClick(&Field(), Qt::Key_Return);
+    EXPECT_EQ(Addresses().back(), Page("OK"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, KeyLength, testing::ValuesIn(LengthCases()), [](const auto& info) { return CaseName(info.param.Name); });
 
 } // namespace

@@ -3,13 +3,35 @@
 #include "app/main.h"
 #include "platform/shell.h"
 
+#include <utility>
+
+namespace {
+
+HandOff Now(std::string address)
+{
+    return { std::move(address), Form1->BtnImage->Picture.Bitmap(), std::chrono::steady_clock::now() };
+}
+
+} // namespace
+
 std::vector<HandOff>& RecordedHandOffs()
 {
     static std::vector<HandOff> handOffs;
     return handOffs;
 }
 
+std::vector<HandOff>& RecordedRefusals()
+{
+    static std::vector<HandOff> refusals;
+    return refusals;
+}
+
 void OpenWithDefaultHandler(TWindowHandle /*owner*/, const std::string& address)
 {
-    RecordedHandOffs().push_back({ address, Form1->BtnImage->Picture.Bitmap(), std::chrono::steady_clock::now() });
+    RecordedHandOffs().push_back(Now(address));
+}
+
+void ReportKeyTooLong()
+{
+    RecordedRefusals().push_back(Now({}));
 }

@@ -45,9 +45,11 @@ TEST_P(TrimTest, RemovesOnlyLeadingAndTrailingCodesUpTo32)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrimTest, testing::ValuesIn(kTrimCases), [](const auto& info) { return CaseName(info.param.Name); });
 
+constexpr std::string_view kBaseAddress = "https://" SHOP_HOST "/ecommerce/reg/TQR/index.aspx?key=";
+
 TEST(PageAddress, BaseAddressIsTheShopPageWithAnOpenKeyQuery)
 {
-    EXPECT_EQ(BaseAddress(), "https://" SHOP_HOST "/ecommerce/reg/TQR/index.aspx?key=");
+    EXPECT_EQ(BaseAddress(), kBaseAddress);
 }
 
 TEST(PageAddress, AppendsTheKeyUnescaped)
@@ -57,5 +59,43 @@ TEST(PageAddress, AppendsTheKeyUnescaped)
         { "", "ABCD-1234", "Enter Key Here....", "a b&c;d|e$(f)`g`'h\"i%20#j?k=l", "\xc3\xa9t\xc3\xa9" })
         EXPECT_EQ(PageAddress(key), base + key) << key;
 }
+
+// Keys that make the address end just before, on or after the limit, which counts bytes of
+// UTF-8 and never cuts a character.
+struct LengthCase {
+    const char* Name;
+    std::size_t Ascii; // the key's ASCII letters before its last character
+    std::string Last;
+    bool Goes;
+};
+
+constexpr std::size_t kRoom = 800 - kBaseAddress.size();
+
+const LengthCase kLengthCases[] = {
+    { "one byte short", kRoom - 2, "K", true },
+    { "on the limit", kRoom - 1, "K", true },
+    { "one byte past", kRoom, "K", false },
+    { "a two-byte character ending on the limit", kRoom - 2, "\xc3\xa9", true },
+    { "a two-byte character ending one past", kRoom - 1, "\xc3\xa9", false },
+    { "a three-byte character ending on the limit", kRoom - 3, "\xe9\x8d\xb5", true },
+    { "a three-byte character ending two past", kRoom - 1, "\xe9\x8d\xb5", false },
+    { "a four-byte character ending on the limit", kRoom - 4, "\xf0\x9d\x84\x9e", true },
+    { "a four-byte character ending one past", kRoom - 3, "\xf0\x9d\x84\x9e", false },
+    { "far past", 100 * 1000, "K", false },
+};
+
+class AddressLength : public testing::TestWithParam<LengthCase> { };
+
+TEST_P(AddressLength, GoesWholeUpTo800BytesAndNotAtAllPastThem)
+{
+    const std::string key = std::string(GetParam().Ascii, 'K') + GetParam().Last;
+    const auto address = PageAddress(key);
+    ASSERT_EQ(address.has_value(), GetParam().Goes);
+    if (address)
+        EXPECT_EQ(*address, std::string(kBaseAddress) + key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, AddressLength, testing::ValuesIn(kLengthCases), [](const auto& info) { return CaseName(info.param.Name); });
 
 } // namespace

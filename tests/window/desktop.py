@@ -71,9 +71,10 @@ class StandInBrowser:
 class Launcher:
     """One run of the program, with its window once the window manager shows it."""
 
-    def __init__(self, env, args=()):
+    def __init__(self, env, args=(), program_env=None):
+        """program_env, when given, is the program's own environment; env stays the tools'."""
         self.env = env
-        self.process = subprocess.Popen([LAUNCHER, *args], env=env, stdout=subprocess.PIPE,
+        self.process = subprocess.Popen([LAUNCHER, *args], env=program_env or env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
         self.window = wait_for(lambda: self._visible_window(SHOWN_TITLE))
         if not self.window:

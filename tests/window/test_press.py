@@ -117,16 +117,6 @@ class AddressInTheBrowser(DesktopTest):
         self.launcher.keys("ctrl+v", "Return")
         self.assertAddresses(["Schlüssel-€"])
 
-    def test_a_key_too_long_to_pass_is_dropped_and_the_program_goes_on(self):
-        subprocess.run(["xclip", "-selection", "clipboard"], input=b"K" * 200_000, env=self.env, check=True)
-        self.launcher.keys("ctrl+v", "Return")
-        self.assertAddresses([])
-        self.assertIsNone(self.launcher.process.poll())
-        self.launcher.keys("ctrl+a")
-        self.launcher.type("OK")
-        self.launcher.keys("Return")
-        self.assertAddresses(["OK"])
-
 
 if __name__ == "__main__":
     unittest.main()
