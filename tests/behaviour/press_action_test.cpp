@@ -193,7 +193,7 @@ std::vector<LengthCase> LengthCases()
         { "a two-byte character that ends on the limit", longest.substr(2) + "\xc3\xa9", true },
         { "one byte more", longest + "K", false },
         { "a two-byte character that would end past the limit", longest.substr(1) + "\xc3\xa9", false },
-        { "a huge pasted key", std::string(200 * 1024, 'K'), false },
+        { "a huge pasted key", std::string(200'000, 'K'), false },
     };
 }
 

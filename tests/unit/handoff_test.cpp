@@ -81,7 +81,7 @@ const LengthCase kLengthCases[] = {
     { "a three-byte character ending two past", kRoom - 1, "\xe9\x8d\xb5", false },
     { "a four-byte character ending on the limit", kRoom - 4, "\xf0\x9d\x84\x9e", true },
     { "a four-byte character ending one past", kRoom - 3, "\xf0\x9d\x84\x9e", false },
-    { "far past", 100 * 1000, "K", false },
+    { "far past", 100'000, "K", false },
 };
 
 class AddressLength : public testing::TestWithParam<LengthCase> { };

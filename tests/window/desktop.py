@@ -16,6 +16,18 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = os.environ.get("LAUNCHER", "")
 SHOWN_TITLE = "Tarnovi Quorian Downloader"
 STARTUP_TITLE = "Tarnovi Bexhold Downloader"
+LONGEST_ADDRESS = 800  # bytes of UTF-8 in the longest page address handed to the system
+
+
+def keys_about_the_address_limit():
+    """(name, key, whether its page address is handed to the system), about the limit."""
+    longest = "K" * (LONGEST_ADDRESS - len(BASE_ADDRESS.encode()))
+    return [("the longest address", longest, True),
+            ("a two-byte character ending on the limit", longest[2:] + "é", True),
+            ("one character more", longest + "K", False),
+            ("a two-byte character ending past it", longest[1:] + "é", False),
+            ("1,500 characters", "K" * 1500, False),
+            ("5,000 characters", "K" * 5000, False)]
 
 
 def wait_for(condition, timeout=10.0, step=0.02):

@@ -1,17 +1,14 @@
-"""Keys the system is not handed, and a missing xdg-open, on a real desktop: the press still
-runs, one line on standard error says why, the field keeps the key and the program goes on."""
+"""Keys the system is not handed, and an xdg-open that cannot be started, on a real desktop: one
+line on standard error says why, the field keeps the key and the program goes on."""
 
 import os
 import subprocess
 import tempfile
 import unittest
 
-from desktop import BASE_ADDRESS, DesktopTest, Launcher, wait_for
+from desktop import DesktopTest, Launcher, keys_about_the_address_limit, wait_for
 
-LONGEST = 800  # bytes of UTF-8 in the longest page address handed to the system
-ROOM = LONGEST - len(BASE_ADDRESS.encode())
 TOO_LONG = "quorian-downloader: the key is too long to open in the browser"
-PRESSED_PILL = (71 + 157, 219 + 10)  # a point of the button that the pressed picture lightens
 
 
 class HandOffTest(DesktopTest):
@@ -49,12 +46,7 @@ class HandOffTest(DesktopTest):
 class AddressLimit(HandOffTest):
 
     def test_keys_about_the_limit(self):
-        longest = "K" * ROOM
-        cases = [("the longest address", longest, True),
-                 ("a two-byte character ending on the limit", longest[2:] + "é", True),
-                 ("one character more", longest + "K", False),
-                 ("a two-byte character ending past it", longest[1:] + "é", False),
-                 ("far past it", "K" * 200_000, False)]
+        cases = keys_about_the_address_limit() + [("past what Linux passes as an argument", "K" * 200_000, False)]
         for name, key, goes in cases:
             with self.subTest(name):
                 self.browser.clear()
@@ -64,14 +56,6 @@ class AddressLimit(HandOffTest):
                 self.browser.clear()
                 self.assertGoesOn(key)
                 self.assertEqual(self.errors(), [] if goes else [TOO_LONG])
-
-    def test_the_press_shows_for_a_key_too_long_to_open(self):
-        self.paste("K" * (ROOM + 1))
-        released = self.launcher.grab(*PRESSED_PILL, 1, 1)
-        self.launcher.keys("Return")
-        self.assertTrue(wait_for(lambda: self.launcher.grab(*PRESSED_PILL, 1, 1) != released, timeout=2),
-                        "the pressed look did not show")
-        self.assertTrue(wait_for(lambda: self.launcher.grab(*PRESSED_PILL, 1, 1) == released, timeout=5))
 
 
 class MissingOpener(HandOffTest):

@@ -2,6 +2,7 @@
 and the ways the program ends."""
 
 import os
+import re
 import subprocess
 import unittest
 
@@ -128,6 +129,17 @@ class ProgramFile(unittest.TestCase):
         imported = {line.split(":")[1].strip().lower() for line in dump.stdout.splitlines() if "DLL Name:" in line}
         self.assertLessEqual(imported, SYSTEM_DLLS)
         self.assertIn("Windows GUI", dump.stdout)
+
+    def test_imports_no_ansi_text_call_of_the_window_system_or_the_shell(self):
+        # An ANSI call would squeeze a key through the system code page.
+        dump = subprocess.run([os.environ["OBJDUMP"], "-p", LAUNCHER], capture_output=True, text=True, check=True)
+        ansi, dll = [], None
+        for line in dump.stdout.splitlines():
+            if "DLL Name:" in line:
+                dll = line.split(":")[1].strip().lower()
+            elif dll in {"user32.dll", "gdi32.dll", "shell32.dll"} and re.fullmatch(r"\s*[0-9a-f]+\s+\d+\s+\w+A", line):
+                ansi.append(f"{dll} {line.split()[-1]}")
+        self.assertEqual(ansi, [])
 
 
 class Resources(WineTest):
