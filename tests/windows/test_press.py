@@ -1,5 +1,5 @@
 """The press action under Wine: the button's look, what counts as a press, and the page address
-that the real ShellExecuteA hands to the stand-in browser."""
+that the real ShellExecuteW hands to the stand-in browser."""
 
 import os
 import threading
