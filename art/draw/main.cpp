@@ -51,5 +51,8 @@ int main(int argc, char** argv)
         ok = savePng(folder, QStringLiteral("mainicon-%1.png").arg(size), icons.last()) && ok;
     }
     ok = save(folder, "mainicon.ico", icoFile(icons)) && ok;
+    // Menus and docks take larger sizes; each is drawn for its size, not scaled.
+    for (int size : { 48, 128, 256 })
+        ok = savePng(folder, QStringLiteral("mainicon-%1.png").arg(size), drawIcon(size)) && ok;
     return ok ? 0 : 1;
 }

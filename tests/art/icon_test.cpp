@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -36,6 +37,25 @@ TEST(Icon, OpaqueDiscAndTransparentCornersAtEverySize)
                               && image.masked(x, y) == (a == 0);
                       }),
             "");
+    }
+}
+
+// The desktop's icon theme files them by the size they claim, so each must be that size, with alpha.
+TEST(Icon, EachPngIsItsNamedSizeWithAlpha)
+{
+    const Bytes signature { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    for (int size : { 16, 32, 48, 64, 128, 256 }) {
+        SCOPED_TRACE(size);
+        const Bytes file = artFile("mainicon-" + std::to_string(size) + ".png");
+        ASSERT_GE(file.size(), 33U);
+        EXPECT_TRUE(Bytes(file.begin(), file.begin() + 8) == signature);
+        EXPECT_EQ(std::string(file.begin() + 12, file.begin() + 16), "IHDR");
+        const auto big32
+            = [&](size_t at) { return file[at] << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3]; };
+        EXPECT_EQ(big32(16), size);
+        EXPECT_EQ(big32(20), size);
+        EXPECT_EQ(file[24], 8); // bits per sample
+        EXPECT_EQ(file[25], 6); // red, green, blue and alpha
     }
 }
 
