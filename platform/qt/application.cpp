@@ -66,6 +66,10 @@ void TApplication::Initialize()
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     native_->App = std::make_unique<QApplication>(argumentCount, arguments);
     qInstallMessageHandler(previous);
+    // Docks and task bars match the window to its desktop entry by the ID: the Wayland app_id
+    // comes from the desktop file name, the class of the X11 WM_CLASS from the application name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
+    QCoreApplication::setApplicationName(QStringLiteral(APP_ID));
     QApplication::setWindowIcon(ApplicationIcon());
 }
 
