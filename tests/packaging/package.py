@@ -1,0 +1,74 @@
+"""The .deb the build made, unpacked or installed, and the launcher started from its menu entry."""
+
+import os
+import signal
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "window"))
+
+from desktop import SHOWN_TITLE, wait_for  # noqa: E402
+
+PACKAGE_DIR = os.environ.get("PACKAGE_DIR", "")
+APP_ID = os.environ.get("APP_ID", "example.tarnovi.QuorianDownloader")
+NAME = "quorian-downloader"
+
+
+def deb():
+    found = [name for name in os.listdir(PACKAGE_DIR) if name.endswith(".deb")] if os.path.isdir(PACKAGE_DIR) else []
+    if len(found) != 1:
+        raise unittest.SkipTest(f"run through ctest: no single .deb in PACKAGE_DIR ({PACKAGE_DIR!r})")
+    return os.path.join(PACKAGE_DIR, found[0])
+
+
+def run(*command, **options):
+    return subprocess.run(command, capture_output=True, text=True, **options)
+
+
+def flagged(report, *severities):
+    """The lines of a validator's report that carry one of these severity letters."""
+    return [line for line in report.splitlines() if line.split(":", 1)[0].strip() in severities]
+
+
+def processes_of(program):
+    """The ids of the running processes whose executable is this file."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            if os.path.realpath(f"/proc/{pid}/exe") == os.path.realpath(program):
+                found.append(int(pid))
+        except OSError:
+            pass
+    return found
+
+
+class LaunchedFromEntry:
+    """The program as the desktop starts it from its menu entry: `gio launch` of the desktop file,
+    which runs its Exec line. Ends every copy of the program when done."""
+
+    def __init__(self, entry, program, env):
+        self.program, self.env = program, env
+        # The program inherits gio's output, so nothing waits on it.
+        subprocess.run(["gio", "launch", entry], env=env, check=True, timeout=30, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        self.window = wait_for(lambda: self._tool("xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$"),
+                               timeout=20)
+
+    def _tool(self, *command):
+        return run(*command, env=self.env).stdout.strip()
+
+    def window_class(self):
+        """WM_CLASS: the instance name and the class."""
+        line = self._tool("xprop", "-id", self.window.split()[0], "WM_CLASS")
+        return [part.strip().strip('"') for part in line.split("=", 1)[1].split(",")] if "=" in line else []
+
+    def press_enter(self):
+        self._tool("xdotool", "windowactivate", "--sync", self.window.split()[0])
+        self._tool("xdotool", "key", "Return")
+
+    def close(self):
+        for pid in processes_of(self.program):
+            os.kill(pid, signal.SIGTERM)
+        wait_for(lambda: not processes_of(self.program))
