@@ -57,8 +57,9 @@ def remove_prefix():
 class Driver:
     """The cross-built driver: one command a line in, one JSON reply a line out."""
 
-    def __init__(self, env):
-        self.process = subprocess.Popen(["wine", DRIVER, windows_path(LAUNCHER)], env=env, stdin=subprocess.PIPE,
+    def __init__(self, env, program=None):
+        program = program or windows_path(LAUNCHER)
+        self.process = subprocess.Popen(["wine", DRIVER, program], env=env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True, encoding="utf-8")
 
     def __call__(self, *words):
