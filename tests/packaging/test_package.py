@@ -7,7 +7,8 @@ import tempfile
 import unittest
 
 from package import APP_ID, NAME, LaunchedFromEntry, deb, flagged, run
-from desktop import StandInBrowser, BASE_ADDRESS
+from desktop import StandInBrowser
+from layout import BASE_ADDRESS, PROMPT
 from xsession import XSession
 
 INSTALLED = {
@@ -93,7 +94,7 @@ class StartedFromItsMenuEntry(unittest.TestCase):
         self.assertTrue(launched.window, "the launcher window did not appear")
         self.assertEqual(launched.window_class(), [NAME, APP_ID])
         launched.press_enter()
-        self.assertEqual(self.browser.wait_for_calls(1), [[BASE_ADDRESS + "Enter Key Here...."]])
+        self.assertEqual(self.browser.wait_for_calls(1), [[BASE_ADDRESS + PROMPT]])
 
 
 if __name__ == "__main__":
