@@ -38,8 +38,7 @@ void drawEmblem(QPainter& p)
     const QPointF c = emblemCentre;
     const qreal r = 55.5;
 
-    QImage shadow(width, bandBottom, QImage::Format_ARGB32_Premultiplied);
-    shadow.fill(Qt::transparent);
+    QImage shadow = transparentLayer(QSize(width, bandBottom), p.device()->devicePixelRatio());
     {
         QPainter s(&shadow);
         s.setRenderHint(QPainter::Antialiasing);
@@ -226,9 +225,10 @@ void drawMaker(QPainter& p)
 
 } // namespace
 
-QImage drawBackground()
+QImage drawBackground(int scale)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(width, height) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(grey(199));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

@@ -29,6 +29,7 @@ void boxLine(quint32* line, int n, int step, int radius)
 QImage blurred(const QImage& image, int radius)
 {
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    radius = qRound(radius * image.devicePixelRatio());
     const int w = out.width(), h = out.height();
     auto* bits = reinterpret_cast<quint32*>(out.bits());
     const int stride = int(out.bytesPerLine() / 4);
@@ -39,4 +40,12 @@ QImage blurred(const QImage& image, int radius)
             boxLine(bits + x, h, stride, radius);
     }
     return out;
+}
+
+QImage transparentLayer(QSize size, qreal scale)
+{
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    return image;
 }

@@ -19,17 +19,15 @@ QPainterPath pillPath(const QRectF& r)
     return rounded(r, r.height() / 2);
 }
 
-QImage layer()
+QImage layer(const QPainter& p)
 {
-    QImage image(buttonSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
+    return transparentLayer(buttonSize, p.device()->devicePixelRatio());
 }
 
 // Pressed, the button sits lower, so its shadow is shorter and fainter.
 void drawShadow(QPainter& p, bool pressed)
 {
-    QImage shape = layer();
+    QImage shape = layer(p);
     QPainter s(&shape);
     s.setRenderHint(QPainter::Antialiasing);
     s.fillPath(pillPath(pill.translated(pressed ? QPointF(0.5, 1.5) : QPointF(2, 3.5))), grey(0, pressed ? 150 : 215));
@@ -75,7 +73,7 @@ QGlyphRun captionRun(const QRawFont& font)
 
 void drawGlow(QPainter& p, const QRawFont& font, QPointF origin)
 {
-    QImage mask = layer();
+    QImage mask = layer(p);
     QPainter m(&mask);
     m.setPen(Qt::white);
     m.drawGlyphRun(origin, captionRun(font));
@@ -104,7 +102,9 @@ void drawCaption(QPainter& p, bool pressed)
 
 QImage drawButton(const QImage& background, bool pressed)
 {
-    QImage image = background.copy(QRect(buttonPlace, buttonSize));
+    const qreal scale = background.devicePixelRatio();
+    QImage image = background.copy(QRect(buttonPlace * scale, buttonSize * scale));
+    image.setDevicePixelRatio(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // Rows below the control and the outermost frame stay the panel, in either state.
