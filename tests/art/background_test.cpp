@@ -1,5 +1,5 @@
-#include "picture_file.h"
 #include "regions.h"
+#include "scales.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +7,6 @@
 #include <cmath>
 
 namespace {
-
-const Picture& background()
-{
-    static const Picture picture("background.bmp");
-    return picture;
-}
-
-double g(int x, int y)
-{
-    return background().greyAt(x, y);
-}
 
 bool near(const Rgb& c, const Rgb& want, int tolerance)
 {
@@ -31,10 +20,15 @@ const Box emblem { 20, 1, 137, 118 };
 const Rgb slate { 30, 45, 48 };
 const Box productName { 200, 8, 430, 106 };
 
-TEST(Background, BandIsLightGreyGlossLightestNearTheTop)
+class Background : public AtEachScale {
+protected:
+    double g(int x, int y) const { return background().greyAt(x, y); }
+};
+
+TEST_P(Background, BandIsLightGreyGlossLightestNearTheTop)
 {
     EXPECT_EQ(firstMiss({ 0, 0, 449, 121 },
-                  [](int x, int y) {
+                  [&](int x, int y) {
                       return emblem.contains(x, y) || productName.contains(x, y) || (g(x, y) >= 124 && g(x, y) <= 222);
                   }),
         "");
@@ -46,7 +40,7 @@ TEST(Background, BandIsLightGreyGlossLightestNearTheTop)
     EXPECT_GT(g(150, 110), g(445, 110) + 15) << "darker toward the right end";
 }
 
-TEST(Background, EmblemIsRoundWithinItsBox)
+TEST_P(Background, EmblemIsRoundWithinItsBox)
 {
     for (auto [x, y] : { std::pair { 24, 5 }, { 133, 5 } }) // corners of its box: still band
         EXPECT_NEAR(g(x, y), g(10, y), 8) << x << "," << y;
@@ -57,9 +51,9 @@ TEST(Background, EmblemIsRoundWithinItsBox)
     EXPECT_GT(dark, 2000) << "a dark disc fills the emblem";
 }
 
-TEST(Background, ProductNameInDarkSlateInItsTwoRows)
+TEST_P(Background, ProductNameInDarkSlateInItsTwoRows)
 {
-    auto inkBox = [](Box box) {
+    auto inkBox = [&](Box box) {
         int top = 999, bottom = -1, left = 999, right = -1;
         forEachPixel(box, [&](int x, int y) {
             if (near(background().at(x, y), slate, 10)) {
@@ -80,7 +74,7 @@ TEST(Background, ProductNameInDarkSlateInItsTwoRows)
     EXPECT_NEAR(product.right, 424, 3);
 }
 
-TEST(Background, PanelIsNearBlackLightestInTheMiddle)
+TEST_P(Background, PanelIsNearBlackLightestInTheMiddle)
 {
     const Box heading { 70, 135, 378, 149 }, keyBar { 70, 165, 379, 198 };
     EXPECT_EQ(firstMiss({ 13, 122, 435, 259 },
@@ -95,7 +89,7 @@ TEST(Background, PanelIsNearBlackLightestInTheMiddle)
     EXPECT_NEAR(g(14, 266), 199, 25) << "bottom corner rounded off";
 }
 
-TEST(Background, RimIsLightBlueGreyDarkerInTheBandsShadow)
+TEST_P(Background, RimIsLightBlueGreyDarkerInTheBandsShadow)
 {
     for (auto [x, y] : { std::pair { 10, 200 }, { 12, 200 }, { 436, 200 }, { 438, 200 }, { 224, 268 }, { 224, 270 } })
         EXPECT_TRUE(near(background().at(x, y), { 212, 218, 220 }, 3)) << x << "," << y;
@@ -103,7 +97,7 @@ TEST(Background, RimIsLightBlueGreyDarkerInTheBandsShadow)
     EXPECT_NEAR(g(11, 142), g(11, 200), 2);
 }
 
-TEST(Background, GroundIsFlatGreyShadedUnderTheBand)
+TEST_P(Background, GroundIsFlatGreyShadedUnderTheBand)
 {
     const Box maker { 289, 271, 434, 298 };
     const Box rimCorners { 0, 271, 449, 272 };
@@ -122,7 +116,7 @@ TEST(Background, GroundIsFlatGreyShadedUnderTheBand)
     EXPECT_GT(logo, 300) << "the maker's logo and name";
 }
 
-TEST(Background, HeadingInWhiteCapitalsFillsItsPlace)
+TEST_P(Background, HeadingInWhiteCapitalsFillsItsPlace)
 {
     Box found { 999, 999, -1, -1 };
     forEachPixel({ 13, 125, 435, 162 }, [&](int x, int y) {
@@ -136,23 +130,25 @@ TEST(Background, HeadingInWhiteCapitalsFillsItsPlace)
     EXPECT_EQ(found.bottom, 147);
 }
 
-TEST(Background, KeyBarIsNearWhiteAroundTheKeyField)
+TEST_P(Background, KeyBarIsNearWhiteAroundTheKeyField)
 {
-    EXPECT_EQ(firstMiss({ 95, 175, 368, 192 }, [](int x, int y) { return g(x, y) >= 205 && g(x, y) <= 248; }), "");
+    EXPECT_EQ(firstMiss({ 95, 175, 368, 192 }, [&](int x, int y) { return g(x, y) >= 205 && g(x, y) <= 248; }), "");
     EXPECT_GT(g(80, 185), 240);
     EXPECT_LT(g(200, 168), g(200, 185) - 20) << "inner shadow along the top";
     EXPECT_LT(g(370, 185), g(100, 185) - 10) << "darker toward the right end";
     EXPECT_LT(g(72, 167), 150) << "rounded corner";
 }
 
-TEST(Background, ButtonPlaceIsPlainPanel)
+TEST_P(Background, ButtonPlaceIsPlainPanel)
 {
     EXPECT_EQ(firstMiss({ 71, 219, 392, 255 },
-                  [](int x, int y) {
+                  [&](int x, int y) {
                       const Rgb c = background().at(x, y);
                       return grey(c) >= 46 && grey(c) <= 59 && c[0] == c[1] && c[1] == c[2];
                   }),
         "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, Background, kScales, scaleName);
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "picture_file.h"
 #include "regions.h"
+#include "scales.h"
 
 #include <gtest/gtest.h>
 
@@ -7,26 +7,18 @@
 
 namespace {
 
-const Picture& background()
-{
-    static const Picture picture("background.bmp");
-    return picture;
-}
-const Picture& released()
-{
-    static const Picture picture("released-button.bmp");
-    return picture;
-}
-const Picture& pressed()
-{
-    static const Picture picture("pressed-button.bmp");
-    return picture;
-}
+const Box whole { 0, 0, 313, 39 };
+
+class Button : public AtEachScale {
+protected:
+    const Picture& released() const { return picture("released-button.bmp", scale()); }
+    const Picture& pressed() const { return picture("pressed-button.bmp", scale()); }
+};
 
 double meanGrey(const Picture& p)
 {
     double sum = 0;
-    forEachPixel({ 0, 0, 313, 39 }, [&](int x, int y) { sum += p.greyAt(x, y); });
+    forEachPixel(whole, [&](int x, int y) { sum += p.greyAt(x, y); });
     return sum / (314 * 40);
 }
 
@@ -41,14 +33,16 @@ bool inMargin(int x, int y)
     return y == 0 || y >= 37 || x == 0 || x == 313;
 }
 
-TEST(Button, MarginRepeatsThePanelBeneathIt)
+// Pixel for pixel of the file: the margin of either state is the panel beneath the button.
+TEST_P(Button, MarginRepeatsThePanelBeneathIt)
 {
+    const int s = scale();
     for (const Picture* p : { &released(), &pressed() }) {
         int total = 0, close = 0;
-        forEachPixel({ 0, 0, 313, 39 }, [&](int x, int y) {
-            if (!inMargin(x, y))
+        forEachPixel(whole.scaled(s), [&](int x, int y) {
+            if (!inMargin(x / s, y / s))
                 return;
-            const double d = std::abs(p->greyAt(x, y) - background().greyAt(71 + x, 219 + y));
+            const double d = std::abs(grey(p->device(x, y)) - grey(background().device(71 * s + x, 219 * s + y)));
             EXPECT_LE(d, 6) << x << "," << y;
             ++total;
             close += d <= 1;
@@ -57,19 +51,21 @@ TEST(Button, MarginRepeatsThePanelBeneathIt)
     }
 }
 
-TEST(Button, PressedDiffersOnlyInsideTheButton)
+TEST_P(Button, PressedDiffersOnlyInsideTheButton)
 {
+    const int s = scale();
+    const Box inside = Box { 1, 1, 313, 38 }.scaled(s);
     int changed = 0;
-    forEachPixel({ 0, 0, 313, 39 }, [&](int x, int y) {
-        if (released().at(x, y) == pressed().at(x, y))
+    forEachPixel(whole.scaled(s), [&](int x, int y) {
+        if (released().device(x, y) == pressed().device(x, y))
             return;
         ++changed;
-        EXPECT_TRUE(y >= 1 && y <= 38 && x >= 1 && x <= 313) << x << "," << y;
+        EXPECT_TRUE(inside.contains(x, y)) << x << "," << y;
     });
-    EXPECT_GT(changed, 2000);
+    EXPECT_GT(changed, 2000 * s * s);
 }
 
-TEST(Button, GreyLevelsAndSamplesOfBothStates)
+TEST_P(Button, GreyLevelsAndSamplesOfBothStates)
 {
     EXPECT_NEAR(meanGrey(released()), 90, 4);
     EXPECT_NEAR(meanGrey(pressed()), 106, 4);
@@ -82,7 +78,7 @@ TEST(Button, GreyLevelsAndSamplesOfBothStates)
         << "the pressed shadow ends at row 32";
 }
 
-TEST(Button, PillIsDarkBlueWithWhiteCaptionInItsRows)
+TEST_P(Button, PillIsDarkBlueWithWhiteCaptionInItsRows)
 {
     for (auto [x, y] : { std::pair { 10, 20 }, { 157, 24 }, { 300, 15 } }) {
         const Rgb c = released().at(x, y);
@@ -99,11 +95,12 @@ TEST(Button, PillIsDarkBlueWithWhiteCaptionInItsRows)
     EXPECT_GT(right, 270);
 }
 
-TEST(Button, PressedGlowsAroundUnchangedLetters)
+// Pixel for pixel of the file, as a letter's edge is finer than a design pixel.
+TEST_P(Button, PressedGlowsAroundUnchangedLetters)
 {
     double brightest = 0;
-    forEachPixel({ 4, 3, 306, 29 }, [&](int x, int y) {
-        const double before = released().greyAt(x, y), after = pressed().greyAt(x, y);
+    forEachPixel(Box { 4, 3, 306, 29 }.scaled(scale()), [&](int x, int y) {
+        const double before = grey(released().device(x, y)), after = grey(pressed().device(x, y));
         if (before > 250) {
             EXPECT_NEAR(after, before, 2) << "letter at " << x << "," << y;
         } else if (before < 140) {
@@ -114,5 +111,7 @@ TEST(Button, PressedGlowsAroundUnchangedLetters)
     EXPECT_LT(brightest, 130);
     EXPECT_NEAR(pressed().greyAt(157, 26), released().greyAt(157, 26), 12) << "far from letters: slightly lighter";
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, Button, kScales, scaleName);
 
 } // namespace

@@ -10,9 +10,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const outputs[]
-    = { "background.bmp", "released-button.bmp", "pressed-button.bmp", "mainicon.ico", "mainicon-16.png",
-          "mainicon-32.png", "mainicon-64.png", "mainicon-48.png", "mainicon-128.png", "mainicon-256.png" };
+const char* const outputs[] = { "background.bmp", "released-button.bmp", "pressed-button.bmp", "background@2x.bmp",
+    "released-button@2x.bmp", "pressed-button@2x.bmp", "mainicon.ico", "mainicon-16.png", "mainicon-32.png",
+    "mainicon-64.png", "mainicon-48.png", "mainicon-128.png", "mainicon-256.png" };
 
 fs::path drawInto(const std::string& name)
 {

@@ -1,4 +1,5 @@
 #include "picture_file.h"
+#include "tests/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,9 @@ TEST_P(BitmapFormat, IsAnUncompressed24BitDibFileImage)
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BitmapFormat,
     testing::Values(BitmapCase { "background.bmp", 450, 300 }, BitmapCase { "released-button.bmp", 314, 40 },
-        BitmapCase { "pressed-button.bmp", 314, 40 }),
-    [](const auto& info) { return std::string(info.param.name).substr(0, 5); });
+        BitmapCase { "pressed-button.bmp", 314, 40 }, BitmapCase { "background@2x.bmp", 900, 600 },
+        BitmapCase { "released-button@2x.bmp", 628, 80 }, BitmapCase { "pressed-button@2x.bmp", 628, 80 }),
+    [](const auto& info) { return CaseName(info.param.name); });
 
 TEST(BitmapFormat, RowsRunFromTheBottomUp)
 {

@@ -7,6 +7,11 @@
 struct Box {
     int left, top, right, bottom;
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    // The device pixels that draw the box in a picture drawn at `scale`.
+    Box scaled(int scale) const
+    {
+        return { left * scale, top * scale, (right + 1) * scale - 1, (bottom + 1) * scale - 1 };
+    }
 };
 
 inline void forEachPixel(const Box& box, const std::function<void(int, int)>& visit)
