@@ -26,7 +26,7 @@ void Require(bool condition, const char* what)
 
 } // namespace
 
-std::shared_ptr<const TBitmap> TBitmap::FromFileImage(std::span<const std::uint8_t> file)
+std::unique_ptr<TBitmap> TBitmap::Read(std::span<const std::uint8_t> file)
 {
     Require(file.size() >= kFileHeaderSize + kInfoHeaderSize && file[0] == 'B' && file[1] == 'M',
         "not a bitmap file image");
@@ -40,7 +40,25 @@ std::shared_ptr<const TBitmap> TBitmap::FromFileImage(std::span<const std::uint8
     Require(offset >= kFileHeaderSize + kInfoHeaderSize && offset <= file.size()
             && (file.size() - offset) / stride >= static_cast<std::size_t>(height),
         "pixel data shorter than the bitmap's size");
-    return std::shared_ptr<const TBitmap>(new TBitmap(file, width, height, offset));
+    return std::unique_ptr<TBitmap>(new TBitmap(file, width, height, offset));
+}
+
+std::shared_ptr<const TBitmap> TBitmap::FromFileImage(
+    std::span<const std::uint8_t> file, std::optional<std::span<const std::uint8_t>> doubleSizeFile)
+{
+    std::unique_ptr<TBitmap> picture = Read(file);
+    if (doubleSizeFile) {
+        std::unique_ptr<TBitmap> larger;
+        try {
+            larger = Read(*doubleSizeFile);
+        } catch (const std::invalid_argument& e) {
+            throw std::invalid_argument(std::string("its double size: ") + e.what());
+        }
+        Require(larger->width_ == 2 * picture->width_ && larger->height_ == 2 * picture->height_,
+            "its double size is not twice its width and height");
+        picture->doubleSize_ = std::move(larger);
+    }
+    return picture;
 }
 
 void TPicture::Assign(const TPicture& source)

@@ -3,13 +3,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 // An uncompressed 24-bit device-independent bitmap, kept as its whole file image.
 class TBitmap {
 public:
-    // Throws std::invalid_argument naming what is wrong when the bytes are not such a bitmap.
-    static std::shared_ptr<const TBitmap> FromFileImage(std::span<const std::uint8_t> file);
+    // Throws std::invalid_argument naming what is wrong when the bytes are not such a bitmap, or
+    // when the same picture drawn at twice the size, if given, is not one of exactly that size.
+    static std::shared_ptr<const TBitmap> FromFileImage(
+        std::span<const std::uint8_t> file, std::optional<std::span<const std::uint8_t>> doubleSizeFile = std::nullopt);
+
+    // The same picture drawn at twice the size, for screens scaled above 1; null when the
+    // program carries none.
+    const TBitmap* DoubleSize() const { return doubleSize_.get(); }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -27,7 +34,10 @@ private:
     {
     }
 
+    static std::unique_ptr<TBitmap> Read(std::span<const std::uint8_t> file);
+
     std::span<const std::uint8_t> file_;
+    std::unique_ptr<const TBitmap> doubleSize_;
     int width_;
     int height_;
     std::size_t pixelOffset_;

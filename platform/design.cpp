@@ -36,7 +36,7 @@ public:
         if (!file)
             Fail("picture '" + name + "' is not among the embedded files");
         try {
-            return pictures_[name] = TBitmap::FromFileImage(*file);
+            return pictures_[name] = TBitmap::FromFileImage(*file, files_(DoubleSizeName(name)));
         } catch (const std::invalid_argument& e) {
             Fail("picture '" + name + "': " + e.what());
         }
@@ -379,6 +379,14 @@ AnyControlDesign ReadAnyControl(const Line& header, LineSource& source, Reader& 
 }
 
 } // namespace
+
+std::string DoubleSizeName(std::string_view picture)
+{
+    const auto dot = picture.rfind('.');
+    const auto stem = picture.substr(0, dot);
+    const auto extension = dot == std::string_view::npos ? std::string_view {} : picture.substr(dot);
+    return std::string(stem) + "@2x" + std::string(extension);
+}
 
 FormDesign ReadDesign(std::string_view text, std::string_view fileName, const DesignFiles& files)
 {

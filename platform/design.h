@@ -113,6 +113,10 @@ struct FormDesign {
     std::vector<AnyControlDesign> Controls; // stacking order, bottom first
 };
 
+// The file of a picture drawn at twice the size, which lies beside the one a design names:
+// "background.bmp" gives "background@2x.bmp". Carrying one is up to the program.
+std::string DoubleSizeName(std::string_view picture);
+
 // Finds a file that the design names, such as a picture; nullopt when there is none.
 using DesignFiles = std::function<std::optional<std::span<const std::uint8_t>>(std::string_view)>;
 

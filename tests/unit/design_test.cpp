@@ -105,6 +105,10 @@ TEST(StoredDesign, HoldsTheControlsBottomFirst)
         ASSERT_NE(image.Picture, nullptr);
         EXPECT_EQ(image.Picture->Width(), images[i].PictureWidth);
         EXPECT_EQ(image.Picture->Height(), images[i].PictureHeight);
+        const TBitmap* larger = image.Picture->DoubleSize();
+        ASSERT_NE(larger, nullptr) << "the double-size picture beside it";
+        EXPECT_EQ(larger->Width(), 2 * images[i].PictureWidth);
+        EXPECT_EQ(larger->Height(), 2 * images[i].PictureHeight);
         EXPECT_EQ(image.OnClick.Name, images[i].OnClick);
     }
     // The button starts with the very picture its released holder keeps.
@@ -125,7 +129,8 @@ TEST(StoredDesign, HoldsTheControlsBottomFirst)
 
 TEST(StoredDesign, TheProgramCarriesTheDesignAndPicturesByteForByte)
 {
-    for (const char* name : { "main.design", "background.bmp", "released-button.bmp", "pressed-button.bmp" }) {
+    for (const char* name : { "main.design", "background.bmp", "released-button.bmp", "pressed-button.bmp",
+             "background@2x.bmp", "released-button@2x.bmp", "pressed-button@2x.bmp" }) {
         const auto embedded = EmbeddedFile(name);
         ASSERT_TRUE(embedded) << name;
         const std::string path = std::string(name) == "main.design" ? "app/main.design" : std::string("art/") + name;
@@ -160,6 +165,10 @@ const BrokenCase kBrokenDesigns[] = {
         "picture 'nowhere.bmp' is not among the embedded files" },
     { "picture that is no bitmap", "object F: TF\n  object I: TImage\n    Picture = 'README.md'\n  end\nend\n", 3,
         "picture 'README.md': not a bitmap file image" },
+    { "double size that is no bitmap", "object F: TF\n  object I: TImage\n    Picture = 'art.bmp'\n  end\nend\n", 3,
+        "picture 'art.bmp': its double size: not a bitmap file image" },
+    { "double size of the wrong size", "object F: TF\n  object I: TImage\n    Picture = 'button.bmp'\n  end\nend\n", 3,
+        "picture 'button.bmp': its double size is not twice its width and height" },
     { "missing end", "object F: TF\n  Left = 1\n", 2, "ends before the form's 'end'" },
     { "text after the end", "object F: TF\nend\nend\n", 3, "text after the form's 'end'" },
     { "nonsense line", "object F: TF\n  just words\nend\n", 2, "expected 'object Name: Class'" },
@@ -172,10 +181,18 @@ TEST_P(BrokenDesignTest, FailsNamingTheLine)
     const auto& c = GetParam();
     try {
         ReadDesign(c.Text, "test.design", [](std::string_view name) -> std::optional<std::span<const std::uint8_t>> {
-            static const auto readme = ReadFile(std::string(SOURCE_DIR) + "/README.md");
-            if (name == "README.md")
-                return std::span<const std::uint8_t>(readme);
-            return std::nullopt;
+            // A picture whose double size is some other file, and one whose double size is another 1x one.
+            static const std::map<std::string_view, std::vector<std::uint8_t>> files {
+                { "README.md", ReadFile(std::string(SOURCE_DIR) + "/README.md") },
+                { "art.bmp", ReadFile(std::string(SOURCE_DIR) + "/art/background.bmp") },
+                { "art@2x.bmp", ReadFile(std::string(SOURCE_DIR) + "/art/README.md") },
+                { "button.bmp", ReadFile(std::string(SOURCE_DIR) + "/art/released-button.bmp") },
+                { "button@2x.bmp", ReadFile(std::string(SOURCE_DIR) + "/art/background.bmp") },
+            };
+            const auto found = files.find(name);
+            if (found == files.end())
+                return std::nullopt;
+            return std::span<const std::uint8_t>(found->second);
         });
         FAIL() << "no error for: " << c.Fault;
     } catch (const DesignError& e) {
@@ -213,6 +230,14 @@ std::string BindingError(const std::string& from, const std::string& to, const P
         return e.what();
     }
     return "no error";
+}
+
+TEST(StoredDesign, ADoubleSizePictureLiesBesideItsOne)
+{
+    EXPECT_EQ(DoubleSizeName("background.bmp"), "background@2x.bmp");
+    EXPECT_EQ(DoubleSizeName("pressed-button.bmp"), "pressed-button@2x.bmp");
+    EXPECT_EQ(DoubleSizeName("v1.2.bmp"), "v1.2@2x.bmp");
+    EXPECT_EQ(DoubleSizeName("picture"), "picture@2x");
 }
 
 TEST(Binding, TheStoredDesignMatchesItsClass)
