@@ -65,6 +65,24 @@ TPoint PointOf(const QMouseEvent* event)
     return { p.x(), p.y() };
 }
 
+// Screens scaled above 1 get the picture drawn at twice the size where the program carries one;
+// painted at the design's size, it is shown pixel for pixel at 2 and smoothly reduced at 1.5.
+const TBitmap& PictureFor(const TBitmap& bitmap, qreal ratio)
+{
+    return ratio > 1 && bitmap.DoubleSize() != nullptr ? *bitmap.DoubleSize() : bitmap;
+}
+
+// The client area's place for the whole frame to sit at the desktop's centre. Worked out in
+// device pixels, the unit of the desktop and of the frame, and only then turned into the
+// logical pixels that windows are placed in.
+QPoint CentredClientAt(QSize desktop, QSize client, const QMargins& frame, qreal ratio)
+{
+    const QSize outer = client.grownBy(frame);
+    const QPoint frameAt(
+        std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
+    return (QPointF(frameAt + QPoint(frame.left(), frame.top())) / ratio).toPoint();
+}
+
 } // namespace
 
 FormWidget::FormWidget(TForm& form, const FormDesign& design)
@@ -110,6 +128,7 @@ void FormWidget::paintEvent(QPaintEvent* event)
 {
     pending_ -= event->region();
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(event->rect(), palette().window());
     // Pictures are never taken as opaque: each repaint goes from the bottom up.
     for (const TImage* image : BackendAccess::Images(form_)) {
@@ -118,18 +137,18 @@ void FormWidget::paintEvent(QPaintEvent* event)
             continue;
         const QRect bounds = ToQRect(image->BoundsRect);
         painter.setClipRect(bounds);
-        painter.drawImage(bounds.topLeft(), ImageOf(*bitmap));
+        painter.drawImage(QRect(bounds.topLeft(), QSize(bitmap->Width(), bitmap->Height())),
+            ImageOf(PictureFor(*bitmap, devicePixelRatioF())));
     }
 }
 
 void FormWidget::PlaceAtDesktopCentre()
 {
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const qreal ratio = devicePixelRatioF();
+    const QSize desktop
+        = DesktopSizeInDevicePixels().value_or(QGuiApplication::primaryScreen()->virtualGeometry().size() * ratio);
     const QMargins frame = FrameExtentsBeforeMapping(*this).value_or(QMargins());
-    const QSize outer = size().grownBy(frame);
-    const QPoint frameAt(
-        std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
-    setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), size()));
+    setGeometry(QRect(CentredClientAt(desktop, size() * ratio, frame, ratio), size()));
 }
 
 void FormWidget::ShowFirstTime()

@@ -64,3 +64,13 @@ std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window)
     }
     return std::nullopt;
 }
+
+// On X11 the root window spans every monitor.
+std::optional<QSize> DesktopSizeInDevicePixels()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return std::nullopt;
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data;
+    return QSize(root->width_in_pixels, root->height_in_pixels);
+}

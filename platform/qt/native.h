@@ -53,6 +53,9 @@ struct TForm::Native {
 // the window manager does not say.
 std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window);
 
+// The whole desktop, all monitors, in device pixels; nullopt off X11.
+std::optional<QSize> DesktopSizeInDevicePixels();
+
 // The key field: a flat line edit that reports key-downs before its own handling.
 class KeyField : public QLineEdit {
 public:
