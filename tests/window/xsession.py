@@ -40,6 +40,11 @@ class XSession:
         self._wait_until_managing()
         return self.env
 
+    def set_dpi(self, dpi):
+        """Tells programs started from now on the desktop's density, as scaled desktops do."""
+        subprocess.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                        f"Xft.dpi:\t{dpi}\n"], env=self.env, check=True)
+
     def _wait_until_managing(self):
         # openbox may leave a window mapped in its first moments unmanaged for good, so probe
         # with fresh windows until one gets the focus.
