@@ -7,9 +7,8 @@ import time
 import unittest
 
 from desktop import DesktopTest, read_bmp, wait_for
+from layout import BUTTON, CLIENT, FIELD, PROMPT
 
-BUTTON = (71, 219, 322, 37)  # left, top, width, height in design pixels
-FIELD = (95, 175, 274, 18)
 PILL_POINT = (157, 10)  # a point of the pill, in the button picture's design pixels
 DESKTOP = (1280, 1024)  # the X session's screen
 
@@ -71,7 +70,7 @@ class ScaledDesktop:
                         for name in ("background.bmp", "released-button.bmp", "pressed-button.bmp")}
 
     def size(self):
-        return round(450 * self.scale), round(300 * self.scale)
+        return round(CLIENT[0] * self.scale), round(CLIENT[1] * self.scale)
 
     def pill_point(self):
         """The device pixel over the middle of a point of the pill."""
@@ -120,7 +119,7 @@ class ScaledDesktop:
         grabber.join()
         self.assertTrue(any(self.near(pixel, pressed) for pixel in seen), (seen, pressed))
         self.assertTrue(wait_for(lambda: self.near(self.pill_on_screen(), released), timeout=5))
-        self.assertAddresses(["Enter Key Here...."])
+        self.assertAddresses([PROMPT])
 
     def test_clicks_count_at_the_button_edges_in_design_pixels(self):
         (left, right), (top, bottom) = clicked_span(BUTTON[0], BUTTON[2], self.scale), clicked_span(
@@ -138,7 +137,7 @@ class ScaledDesktop:
                 presses += 1
                 self.browser.wait_for_calls(presses)
                 self.assertEqual(len(self.browser.calls()), presses, point)
-        self.assertAddresses(["Enter Key Here...."] * presses)
+        self.assertAddresses([PROMPT] * presses)
 
     def test_the_key_field_lies_at_its_place_in_design_pixels(self):
         left, top, right, bottom = device_box(FIELD, self.scale)
