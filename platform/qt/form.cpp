@@ -99,6 +99,8 @@ FormWidget::FormWidget(TForm& form, const FormDesign& design)
     colours.setColor(QPalette::Window, colours.color(RoleOf(design.Color)));
     setPalette(colours);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (centreOnDesktop_)
+        frame_.emplace(*this);
 }
 
 void FormWidget::Invalidate(const QRect& area)
@@ -147,7 +149,7 @@ void FormWidget::PlaceAtDesktopCentre()
     const qreal ratio = devicePixelRatioF();
     const QSize desktop
         = DesktopSizeInDevicePixels().value_or(QGuiApplication::primaryScreen()->virtualGeometry().size() * ratio);
-    const QMargins frame = FrameExtentsBeforeMapping(*this).value_or(QMargins());
+    const QMargins frame = frame_->Await().value_or(QMargins());
     setGeometry(QRect(CentredClientAt(desktop, size() * ratio, frame, ratio), size()));
 }
 

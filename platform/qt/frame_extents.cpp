@@ -1,68 +1,146 @@
 #include "platform/qt/native.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
+#include <span>
 
 namespace {
 
 template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+// A window manager that lists the request but does not answer must not hold up the start.
+constexpr std::chrono::milliseconds kPatience(250);
+
+template <std::size_t N> std::array<xcb_atom_t, N> Atoms(xcb_connection_t* connection, const char* const (&names)[N])
 {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    std::array<xcb_intern_atom_cookie_t, N> cookies {};
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, std::strlen(names[i]), names[i]);
+    std::array<xcb_atom_t, N> atoms {};
+    for (std::size_t i = 0; i < N; ++i) {
+        const ReplyPtr<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
+        atoms[i] = reply ? reply->atom : XCB_ATOM_NONE;
+    }
+    return atoms;
 }
 
-std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
+ReplyPtr<xcb_get_property_reply_t> Property(
+    xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::uint32_t longs)
 {
-    const ReplyPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
-        &std::free);
-    if (!reply || xcb_get_property_value_length(reply.get()) != 4 * sizeof(std::uint32_t))
-        return std::nullopt;
-    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+    return { xcb_get_property_reply(
+                 connection, xcb_get_property(connection, 0, window, property, type, 0, longs), nullptr),
+        &std::free };
 }
+
+template <class Value> std::span<const Value> ValuesOf(const ReplyPtr<xcb_get_property_reply_t>& reply)
+{
+    if (!reply || reply->format != 32)
+        return {};
+    return { static_cast<const Value*>(xcb_get_property_value(reply.get())),
+        static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / sizeof(Value) };
+}
+
+bool WindowManagerAnswers(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported, xcb_atom_t request)
+{
+    const auto reply = Property(connection, root, supported, XCB_ATOM_ATOM, 4096);
+    const auto atoms = ValuesOf<xcb_atom_t>(reply);
+    return std::find(atoms.begin(), atoms.end(), request) != atoms.end();
+}
+
+// Ends a wait when the X server reports that the window's frame extents were set.
+class ExtentsWatch : public QAbstractNativeEventFilter {
+public:
+    ExtentsWatch(xcb_window_t window, xcb_atom_t extents, QEventLoop& loop)
+        : window_(window)
+        , extents_(extents)
+        , loop_(loop)
+    {
+        qGuiApp->installNativeEventFilter(this);
+    }
+    ~ExtentsWatch() override { qGuiApp->removeNativeEventFilter(this); }
+    ExtentsWatch(const ExtentsWatch&) = delete;
+    ExtentsWatch& operator=(const ExtentsWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& /*eventType*/, void* message, qintptr* /*result*/) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+            if (change->window == window_ && change->atom == extents_)
+                loop_.quit();
+        }
+        return false;
+    }
+
+private:
+    xcb_window_t window_;
+    xcb_atom_t extents_;
+    QEventLoop& loop_;
+};
 
 } // namespace
 
-// Asks the window manager, before the window is mapped, how large a frame it will give it, so
-// that the whole frame can be placed at once.
-std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window)
+FrameExtentsRequest::FrameExtentsRequest(QWidget& window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr)
-        return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-
-    xcb_client_message_event_t request {};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = id;
-    request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-        reinterpret_cast<const char*>(&request));
-    xcb_flush(connection);
-
-    // A window manager that does not answer leaves the frame unknown; the wait stays short.
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (auto margins = ReadExtents(connection, id, extents))
-            return margins;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    connection_ = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection_ == nullptr)
+        return;
+    window_ = static_cast<xcb_window_t>(window.winId());
+    const auto [supported, request, extents]
+        = Atoms(connection_, { "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS" });
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    if (!WindowManagerAnswers(connection_, root, supported, request)) {
+        connection_ = nullptr;
+        return;
     }
-    return std::nullopt;
+    extents_ = extents;
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window_;
+    message.type = request;
+    xcb_send_event(connection_, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+}
+
+std::optional<QMargins> FrameExtentsRequest::Read() const
+{
+    const auto reply = Property(connection_, window_, extents_, XCB_ATOM_CARDINAL, 4);
+    const auto v = ValuesOf<std::uint32_t>(reply);
+    if (v.size() != 4)
+        return std::nullopt;
+    return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+}
+
+std::optional<QMargins> FrameExtentsRequest::Await() const
+{
+    if (connection_ == nullptr)
+        return std::nullopt;
+    // The answer has usually come while the window was being built; otherwise its property change
+    // is still queued, or on its way, and ends the wait.
+    if (auto margins = Read())
+        return margins;
+    QEventLoop loop;
+    const ExtentsWatch watch(window_, extents_, loop);
+    QTimer patience;
+    patience.setSingleShot(true);
+    QObject::connect(&patience, &QTimer::timeout, &loop, &QEventLoop::quit);
+    patience.start(kPatience);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return Read();
 }
 
 // On X11 the root window spans every monitor.

@@ -12,9 +12,29 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+
+struct xcb_connection_t;
+
+// Asks the window manager, as soon as the window exists, what frame it will put around it, so
+// that the whole frame can be placed before the window is first mapped. Only a window manager
+// that lists the request is asked; the answer comes as an X event.
+class FrameExtentsRequest {
+public:
+    explicit FrameExtentsRequest(QWidget& window);
+    // nullopt off X11, or when the window manager is not asked or does not answer in time.
+    std::optional<QMargins> Await() const;
+
+private:
+    std::optional<QMargins> Read() const;
+
+    xcb_connection_t* connection_ = nullptr;
+    std::uint32_t window_ = 0;
+    std::uint32_t extents_ = 0;
+};
 
 // The launcher window: paints its picture controls itself, bottom first, and hands mouse
 // input to the neutral form, which decides what is a click.
@@ -43,15 +63,12 @@ private:
     std::map<const TBitmap*, QImage> images_;
     bool centreOnDesktop_;
     bool placed_ = false;
+    std::optional<FrameExtentsRequest> frame_; // asked early, answered while the window is built
 };
 
 struct TForm::Native {
     std::unique_ptr<FormWidget> Widget;
 };
-
-// The frame the window manager will put around a window not yet shown; nullopt off X11 or when
-// the window manager does not say.
-std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window);
 
 // The whole desktop, all monitors, in device pixels; nullopt off X11.
 std::optional<QSize> DesktopSizeInDevicePixels();
