@@ -1,5 +1,7 @@
 #include "platform/bitmap.h"
 
+#include "platform/little_endian.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -7,16 +9,6 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
-
-std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-
-std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
 
 void Require(bool condition, const char* what)
 {

@@ -1,14 +1,16 @@
 #include "platform/embedded.h"
+#include "platform/icon.h"
 #include "platform/qt/native.h"
 
-#include <QBuffer>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
+#include <QPixmap>
 #include <QtGlobal>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -30,17 +32,20 @@ void StartupMessages(QtMsgType type, const QMessageLogContext& /*context*/, cons
 }
 
 // Every size the embedded icon carries, so each place on the desktop takes the one drawn for it.
+// Its images are plain bitmaps, copied as they are: no image-format plugin needs loading.
 QIcon ApplicationIcon()
 {
     QIcon icon;
     const auto file = EmbeddedFile("mainicon.ico");
     if (!file)
         return icon;
-    QByteArray bytes(reinterpret_cast<const char*>(file->data()), static_cast<qsizetype>(file->size()));
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer, "ico");
-    for (QImage image = reader.read(); !image.isNull(); image = reader.jumpToNextImage() ? reader.read() : QImage())
-        icon.addPixmap(QPixmap::fromImage(image));
+    for (const IconImage& image : IconImages(*file)) {
+        QImage pixels(image.Width, image.Height, QImage::Format_ARGB32); // blue-green-red-alpha in memory
+        const auto stride = static_cast<std::size_t>(image.Width) * 4;
+        for (int y = 0; y < image.Height; ++y)
+            std::memcpy(pixels.scanLine(y), image.Pixels.data() + (image.Height - 1 - y) * stride, stride);
+        icon.addPixmap(QPixmap::fromImage(std::move(pixels)));
+    }
     return icon;
 }
 
