@@ -83,7 +83,36 @@ QPoint CentredClientAt(QSize desktop, QSize client, const QMargins& frame, qreal
     return (QPointF(frameAt + QPoint(frame.left(), frame.top())) / ratio).toPoint();
 }
 
+// The stored rows are bottom-up blue-green-red; the screen takes 32-bit pixels top row first.
+QImage ScreenImage(const TBitmap& bitmap)
+{
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    const auto pixels = bitmap.Pixels();
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const std::uint8_t* from = pixels.data() + static_cast<std::size_t>(bitmap.Height() - 1 - y) * bitmap.Stride();
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.Width(); ++x, from += 3)
+            to[x] = qRgb(from[2], from[1], from[0]);
+    }
+    return image;
+}
+
 } // namespace
+
+void ScreenPictures::Load(const std::vector<TImage*>& images, qreal ratio)
+{
+    for (const TImage* image : images)
+        if (const TBitmap* bitmap = image->Picture.Bitmap())
+            Of(PictureFor(*bitmap, ratio));
+}
+
+const QImage& ScreenPictures::Of(const TBitmap& bitmap)
+{
+    auto known = images_.find(&bitmap);
+    if (known == images_.end())
+        known = images_.emplace(&bitmap, ScreenImage(bitmap)).first;
+    return known->second;
+}
 
 FormWidget::FormWidget(TForm& form, const FormDesign& design)
     : QWidget(nullptr, FlagsOf(design))
@@ -115,17 +144,6 @@ void FormWidget::UpdateNow()
         repaint(std::exchange(pending_, {}));
 }
 
-const QImage& FormWidget::ImageOf(const TBitmap& bitmap)
-{
-    auto known = images_.find(&bitmap);
-    if (known == images_.end()) {
-        const QImage rows(
-            bitmap.Pixels().data(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), QImage::Format_BGR888);
-        known = images_.emplace(&bitmap, rows.mirrored(false, true)).first; // stored bottom-up
-    }
-    return known->second;
-}
-
 void FormWidget::paintEvent(QPaintEvent* event)
 {
     pending_ -= event->region();
@@ -140,7 +158,7 @@ void FormWidget::paintEvent(QPaintEvent* event)
         const QRect bounds = ToQRect(image->BoundsRect);
         painter.setClipRect(bounds);
         painter.drawImage(QRect(bounds.topLeft(), QSize(bitmap->Width(), bitmap->Height())),
-            ImageOf(PictureFor(*bitmap, devicePixelRatioF())));
+            pictures_.Of(PictureFor(*bitmap, devicePixelRatioF())));
     }
 }
 
@@ -155,6 +173,8 @@ void FormWidget::PlaceAtDesktopCentre()
 
 void FormWidget::ShowFirstTime()
 {
+    pictures_.Load(
+        BackendAccess::Images(form_), devicePixelRatioF()); // while the window manager answers the frame request
     if (centreOnDesktop_ && !placed_)
         PlaceAtDesktopCentre();
     placed_ = true;

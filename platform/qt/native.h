@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -34,6 +35,19 @@ private:
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t window_ = 0;
     std::uint32_t extents_ = 0;
+};
+
+// Each picture converted once to the form the screen takes, 32-bit pixels with the top row
+// first, so that a paint is a plain copy.
+class ScreenPictures {
+public:
+    // Converts the pictures of these controls, shown or held, in the size that a screen of this
+    // device pixel ratio is painted with, before the first paint needs them.
+    void Load(const std::vector<TImage*>& images, qreal ratio);
+    const QImage& Of(const TBitmap& bitmap);
+
+private:
+    std::map<const TBitmap*, QImage> images_;
 };
 
 // The launcher window: paints its picture controls itself, bottom first, and hands mouse
@@ -55,12 +69,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    const QImage& ImageOf(const TBitmap& bitmap);
     void PlaceAtDesktopCentre();
 
     TForm& form_;
     QRegion pending_;
-    std::map<const TBitmap*, QImage> images_;
+    ScreenPictures pictures_;
     bool centreOnDesktop_;
     bool placed_ = false;
     std::optional<FrameExtentsRequest> frame_; // asked early, answered while the window is built

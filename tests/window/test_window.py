@@ -22,6 +22,17 @@ class WindowOnTheDesktop(DesktopTest):
         sizes = re.findall(r"Icon \((\d+) x (\d+)\)", self.launcher.properties("_NET_WM_ICON"))
         self.assertEqual(sorted(set(sizes), key=lambda s: int(s[0])), [("16", "16"), ("32", "32"), ("64", "64")])
 
+    def test_start_maps_no_image_format_plugin_and_paints_without_worker_threads(self):
+        # The pictures and the icon are plain bitmaps, ready for the screen when the window loads.
+        pid = self.launcher.process.pid
+        with open(f"/proc/{pid}/maps") as maps:
+            self.assertNotIn("/imageformats/", maps.read())
+        threads = []
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/comm") as name:
+                threads.append(name.read().strip())
+        self.assertNotIn("Thread (pooled)", threads)
+
     def test_client_area_is_fixed_at_its_designed_size_without_maximise_or_resize(self):
         self.assertEqual(self.launcher.geometry()[2:], CLIENT)
         hints = self.launcher.properties("WM_NORMAL_HINTS")
