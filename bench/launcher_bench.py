@@ -1,47 +1,391 @@
 #!/usr/bin/env python3
-"""Start-up time, memory and press-to-browser latency of the real launcher on a throwaway X
-desktop. Run after building: bench/launcher_bench.py [runs]. Prints medians; asserts nothing."""
+"""The launcher against lean programs of its kind, measured from outside and side by side.
 
+Builds the anchors (target bench-anchors), then on one throwaway X desktop with a session D-Bus
+runs the launcher, a minimal Qt window, a raw Xlib window and, when installed, `zenity --entry`
+in interleaved rounds; the first round is a warm-up and is dropped. Then the same without a
+window manager, and the Windows program against a minimal Win32 window under Wine. Prints
+medians, spreads and the medians of per-round ratios; asserts nothing.
+
+    bench/launcher_bench.py [--rounds 20] [--idle-seconds 20] [--no-wine]
+                            [--launcher PATH] [--windows-launcher PATH]
+"""
+
+import argparse
 import os
+import select
+import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "window"))
-os.environ.setdefault("LAUNCHER", os.path.join(HERE, "..", "build", "linux", "app", "quorian-downloader"))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(ROOT, "tests", "window"))
 
-from desktop import Launcher, StandInBrowser, wait_for  # noqa: E402
 from xsession import XSession  # noqa: E402
 
+LINUX = os.path.join(ROOT, "build", "linux")
+WINDOWS = os.path.join(ROOT, "build", "windows")
+WATCH = os.path.join(LINUX, "bench", "face-watch")
+SHOWN_TITLE = "Tarnovi Quorian Downloader"
+BUTTON_PIXEL = "228,229"  # in the glow of the lettering: it lightens when pressed
+PAUSE_MS = 200  # the press action's own pause
+ADDRESS = "https://shop.tarnovi.example/ecommerce/reg/TQR/index.aspx?key=bench"
 
-def peak_memory_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
+
+class Program:
+    def __init__(self, name, title, command, press=False):
+        self.name, self.title, self.command, self.press = name, title, command, press
+        self.face = None
 
 
-def main(runs):
-    browser = StandInBrowser()
-    startups, memories, presses = [], [], []
+def build(preset, wanted):
+    if wanted and subprocess.run(["cmake", "--preset", preset], cwd=ROOT, capture_output=True).returncode == 0:
+        done = subprocess.run(["cmake", "--build", "--preset", preset, "--target", "bench-anchors", "-j", "4"],
+                              cwd=ROOT, capture_output=True, text=True)
+        if done.returncode != 0:
+            sys.exit(f"bench: building the {preset} anchors failed:\n{done.stdout[-2000:]}")
+        return True
+    return False
+
+
+def read_status(pid, field):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            return next(int(line.split()[1]) for line in status if line.startswith(field + ":"))
+    except (OSError, StopIteration):
+        return None
+
+
+def wakeups(pid):
+    """Context switches of all the process's threads: each is a wake-up of that thread."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                total += sum(int(line.split()[1]) for line in status if "ctxt_switches" in line)
+        except OSError:
+            pass
+    return total
+
+
+class Fifo:
+    """A named pipe the stand-ins write a line to; read with the time it arrived."""
+
+    def __init__(self, path):
+        self.path = path
+        os.mkfifo(path)
+        self.fd = os.open(path, os.O_RDWR | os.O_NONBLOCK)  # never at end of file
+
+    def wait(self, timeout):
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        arrived = time.monotonic() if ready else None
+        self.drain()
+        return arrived
+
+    def drain(self):
+        try:
+            while os.read(self.fd, 4096):
+                pass
+        except BlockingIOError:
+            pass
+
+
+class StandIns:
+    """A throwaway XDG configuration whose default https handler is a browser in sh, and an
+    xdg-open ahead of the real one on PATH that says when it was exec'd."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="launcher-bench-")
+        self.opened = Fifo(os.path.join(self.root, "opened"))
+        self.browsed = Fifo(os.path.join(self.root, "browsed"))
+        self.bin = os.path.join(self.root, "bin")
+        applications = os.path.join(self.root, "data", "applications")
+        for folder in (self.bin, applications, os.path.join(self.root, "config")):
+            os.makedirs(folder)
+        self.real_open = shutil.which("xdg-open")
+        self.script("xdg-open", f'printf "x\\n" > "{self.opened.path}"\nexec "{self.real_open}" "$@"\n')
+        browser = self.script("browser", f'printf "%s\\n" "$1" > "{self.browsed.path}"\n')
+        with open(os.path.join(applications, "bench-browser.desktop"), "w") as entry:
+            entry.write("[Desktop Entry]\nType=Application\nName=Bench browser\n"
+                        f"Exec={browser} %u\nMimeType=x-scheme-handler/https;\n")
+        with open(os.path.join(self.root, "config", "mimeapps.list"), "w") as defaults:
+            defaults.write("[Default Applications]\nx-scheme-handler/https=bench-browser.desktop\n")
+
+    def script(self, name, body):
+        path = os.path.join(self.bin, name)
+        with open(path, "w") as script:
+            script.write("#!/bin/sh\n" + body)
+        os.chmod(path, 0o755)
+        return path
+
+    def environment(self, env):
+        runtime = os.path.join(self.root, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env = dict(env, PATH=self.bin + os.pathsep + env["PATH"], XDG_CONFIG_HOME=os.path.join(self.root, "config"),
+                   XDG_DATA_HOME=os.path.join(self.root, "data"), XDG_RUNTIME_DIR=runtime)
+        for hint in ("XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"):
+            env.pop(hint, None)
+        return env
+
+    def direct_open_ms(self, env):
+        """The anchor for the hand-off: xdg-open itself, started here, to the stand-in browser."""
+        self.browsed.drain()
+        started = time.monotonic()
+        subprocess.Popen([self.real_open, ADDRESS], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        arrived = self.browsed.wait(10)
+        return (arrived - started) * 1000 if arrived else None
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Run:
+    """One start of a program under the watcher, until quit."""
+
+    def __init__(self, program, env, calibrate=False):
+        mode = ["--calibrate" if calibrate else "--face", program.face]
+        pixel = ["--pixel", BUTTON_PIXEL] if program.press else []
+        self.watch = subprocess.Popen([WATCH, "--title", program.title, *mode, *pixel, "--", *program.command],
+                                      env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.started = float(self.line("exec")[0])
+
+    def line(self, tag):
+        words = self.watch.stdout.readline().split()
+        if not words or words[0] != tag:
+            self.quit()
+            raise RuntimeError(f"the watcher gave {words or 'nothing'} where it owed '{tag}'")
+        return words[1:]
+
+    def face(self):
+        shown, _window, pid = self.line("face")
+        return (float(shown) - self.started) * 1000, int(pid)
+
+    def enter(self):
+        self.watch.stdin.write("enter\n")
+        self.watch.stdin.flush()
+        pressed, changed = (float(word) for word in self.line("enter"))
+        return pressed, (changed - pressed) * 1000 if changed else None
+
+    def quit(self):
+        if self.watch.poll() is None:
+            self.watch.stdin.write("quit\n")
+            self.watch.stdin.flush()
+        self.watch.wait(timeout=30)
+
+
+def calibrate(programs, env, folder):
+    for program in programs:
+        program.face = os.path.join(folder, program.name.replace(" ", "-") + ".face")
+        run = Run(program, env, calibrate=True)
+        run.line("calibrated")
+        run.quit()
+
+
+def rounds(programs, env, count, stand_ins=None):
+    """Each round starts every program once, in an order that turns with the round."""
+    figures = {program.name: [] for program in programs}
+    direct = []
+    for number in range(count + 1):
+        start = number % len(programs)
+        results = {}
+        for program in programs[start:] + programs[:start]:
+            run = Run(program, env)
+            try:
+                result = dict(zip(("face", "pid"), run.face()))
+                time.sleep(0.4)  # settled, focused
+                result["rss"] = read_status(result["pid"], "VmHWM")
+                if program.press and stand_ins:
+                    result.update(press(run, stand_ins))
+            finally:
+                run.quit()
+            results[program.name] = result
+        opened = stand_ins.direct_open_ms(env) if stand_ins else None
+        if number > 0:  # the first round warms the caches
+            for name, result in results.items():
+                figures[name].append(result)
+            direct.append(opened)
+    return figures, direct
+
+
+def press(run, stand_ins):
+    stand_ins.opened.drain()
+    stand_ins.browsed.drain()
+    pressed, look = run.enter()
+    opened = stand_ins.opened.wait(5)
+    browsed = stand_ins.browsed.wait(10)
+    return {"pressed": look,
+            "opened": (opened - pressed) * 1000 if opened else None,
+            "browsed": (browsed - pressed) * 1000 if browsed else None}
+
+
+def idle(programs, env, seconds, count):
+    """Wake-ups of each program over the idle time, shown alone and focused as a user leaves it:
+    a blinking caret is part of what it costs."""
+    counts = {program.name: [] for program in programs}
+    for _ in range(count):
+        for program in programs:
+            run = Run(program, env)
+            try:
+                pid = run.face()[1]
+                time.sleep(2)
+                before = wakeups(pid)
+                time.sleep(seconds)
+                counts[program.name].append(wakeups(pid) - before)
+            finally:
+                run.quit()
+    return counts
+
+
+def spread(values):
+    values = sorted(v for v in values if v is not None)
+    if not values:
+        return None
+    if len(values) < 4:
+        return values[0], statistics.median(values), values[-1]
+    q = statistics.quantiles(values, n=4)
+    return q[0], statistics.median(values), q[2]
+
+
+def show(value, unit):
+    return "-" if value is None else f"{value:.1f} {unit}" if unit != "x" else f"{value:.2f}"
+
+
+def table(title, rows):
+    print(f"\n### {title}\n")
+    print("| measure | program | median | spread (p25-p75) | launcher / it, per round (median, p25-p75) |")
+    print("|---|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
+def compare(measure, unit, figures, launcher, key, scale=1.0):
+    rows = []
+    ours = [r[key] for r in figures[launcher]]
+    for name, results in figures.items():
+        values = [r[key] * scale if r[key] is not None else None for r in results]
+        low, mid, high = spread(values) or (None, None, None)
+        ratio = "-"
+        if name != launcher:
+            ratios = spread([a / b for a, b in zip(ours, (r[key] for r in results)) if a and b])
+            ratio = f"{ratios[1]:.2f} ({ratios[0]:.2f}-{ratios[2]:.2f})" if ratios else "-"
+        rows.append([measure, name, show(mid, unit), f"{show(low, unit)} - {show(high, unit)}", ratio])
+    return rows
+
+
+def desktop_rows(figures, launcher):
+    return (compare("first drawn frame", "ms", figures, launcher, "face")
+            + compare("peak RSS", "MiB", figures, launcher, "rss", 1 / 1024))
+
+
+def press_rows(figures, launcher, direct):
+    ours = figures[launcher]
+    rows = []
+    for measure, key in (("pressed look on screen after Enter", "pressed"), ("Enter to xdg-open exec'd", "opened"),
+                         ("Enter to stand-in browser", "browsed")):
+        low, mid, high = spread([r[key] for r in ours]) or (None, None, None)
+        rows.append([measure, launcher, show(mid, "ms"), f"{show(low, 'ms')} - {show(high, 'ms')}", "-"])
+    low, mid, high = spread(direct) or (None, None, None)
+    ratios = spread([(r["browsed"] - PAUSE_MS) / d for r, d in zip(ours, direct) if r["browsed"] and d])
+    ratio = f"{ratios[1]:.2f} ({ratios[0]:.2f}-{ratios[2]:.2f}), pause taken off" if ratios else "-"
+    rows.append(["xdg-open to stand-in browser", "xdg-open started directly", show(mid, "ms"),
+                 f"{show(low, 'ms')} - {show(high, 'ms')}", ratio])
+    return rows
+
+
+def idle_rows(counts, launcher, seconds):
+    rows = []
+    for name, values in counts.items():
+        low, mid, high = spread(values)
+        ratios = spread([a / b for a, b in zip(counts[launcher], values) if b]) if name != launcher else None
+        rows.append([f"wake-ups in {seconds} s idle", name, f"{mid:.0f}", f"{low:.0f} - {high:.0f}",
+                     f"{ratios[1]:.2f}" if ratios else "-"])
+    return rows
+
+
+def linux_programs(launcher):
+    anchors = os.path.join(LINUX, "bench")
+    programs = [Program("launcher", SHOWN_TITLE, [launcher], press=True),
+                Program("minimal Qt window", "Minimal Qt window", [os.path.join(anchors, "anchor-qt-window")]),
+                Program("raw Xlib window", "Minimal Xlib window", [os.path.join(anchors, "anchor-xlib-window")])]
+    if shutil.which("zenity"):
+        programs.append(Program("zenity --entry", "Zenity entry", ["zenity", "--entry", "--title", "Zenity entry"]))
+    return programs
+
+
+def on_linux(args, folder):
+    programs = linux_programs(args.launcher)
+    stand_ins = StandIns()
+    try:
+        with XSession() as session:
+            env = stand_ins.environment(session)
+            calibrate(programs, env, folder)
+            figures, direct = rounds(programs, env, args.rounds, stand_ins)
+            table(f"Under openbox, {args.rounds} rounds", desktop_rows(figures, "launcher")
+                  + press_rows(figures, "launcher", direct))
+            if args.idle_seconds:
+                counts = idle(programs, env, args.idle_seconds, 2)
+                table("Idle, 2 rounds, each program alone", idle_rows(counts, "launcher", args.idle_seconds))
+        with XSession(window_manager=False) as session:
+            env = stand_ins.environment(session)
+            calibrate(programs, env, folder)
+            figures, _ = rounds(programs, env, args.rounds)
+            table(f"Without a window manager, {args.rounds} rounds", desktop_rows(figures, "launcher"))
+    finally:
+        stand_ins.remove()
+
+
+def under_wine(args, folder):
+    prefix = os.path.join(folder, "wineprefix")
+    os.makedirs(prefix)
     with XSession() as session:
-        env = browser.environment(session)
-        for _ in range(runs):
-            started = time.monotonic()
-            launcher = Launcher(env)
-            startups.append(time.monotonic() - started)
-            memories.append(peak_memory_kib(launcher.process.pid))
-            browser.clear()
-            pressed = time.monotonic()
-            launcher.keys("Return")
-            wait_for(lambda: browser.calls(), timeout=10, step=0.002)
-            presses.append(time.monotonic() - pressed)
-            launcher.stop()
-    browser.remove()
-    print(f"runs: {runs}")
-    print(f"start to focused window: {statistics.median(startups) * 1000:.0f} ms (median)")
-    print(f"peak resident memory: {statistics.median(memories) / 1024:.1f} MiB (median)")
-    print(f"Enter to stand-in browser: {statistics.median(presses) * 1000:.0f} ms (median, 200 ms of it the press)")
+        env = dict(session, WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
+                   WINEDLLOVERRIDES="mscoree,mshtml=")
+        subprocess.run(["wineserver", "-p"], env=env, check=True)  # stays up between the starts
+        try:
+            # Its helpers outlive it, holding whatever output it was given.
+            subprocess.run(["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           check=True)
+            programs = [Program("launcher", SHOWN_TITLE, ["wine", args.windows_launcher]),
+                        Program("minimal Win32 window", "Minimal Win32 window",
+                                ["wine", os.path.join(WINDOWS, "bench", "anchor-win32-window.exe")])]
+            calibrate(programs, env, folder)
+            figures, _ = rounds(programs, env, max(5, args.rounds // 2))
+            table("Windows program under Wine and openbox (for information)", desktop_rows(figures, "launcher"))
+        finally:
+            subprocess.run(["wineserver", "-k"], env=env)
+            subprocess.run(["wineserver", "-w"], env=env)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--rounds", type=int, default=20)
+    parser.add_argument("--idle-seconds", type=int, default=20)
+    parser.add_argument("--no-wine", action="store_true")
+    parser.add_argument("--launcher", default=os.path.join(LINUX, "app", "quorian-downloader"))
+    parser.add_argument("--windows-launcher", default=os.path.join(WINDOWS, "app", "QuorianDownloader.exe"))
+    args = parser.parse_args()
+    if os.environ.get("LAUNCHER_BENCH_BUS") != "1":
+        # A session bus of its own, as a desktop has; Qt and GTK use it at start-up.
+        os.environ["LAUNCHER_BENCH_BUS"] = "1"
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
+    for tool in ("Xvfb", "openbox", "dbus-run-session"):
+        if shutil.which(tool) is None:
+            sys.exit(f"bench: {tool} is missing; run scripts/setup --bench")
+    build("linux", True)
+    wine = build("windows", not args.no_wine and shutil.which("wine") is not None)
+    print(f"{os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f} at the start")
+    folder = tempfile.mkdtemp(prefix="launcher-bench-faces-")
+    try:
+        on_linux(args, folder)
+        if wine:
+            under_wine(args, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    main(int(sys.argv[1]) if len(sys.argv) > 1 else 10)
+    main()

@@ -8,10 +8,12 @@ import time
 
 
 class XSession:
-    """Context manager: yields an environment dict whose DISPLAY is a fresh, managed X server."""
+    """Context manager: yields an environment dict whose DISPLAY is a fresh X server, managed by
+    openbox unless window_manager is false."""
 
-    def __init__(self, width=1280, height=1024):
+    def __init__(self, width=1280, height=1024, window_manager=True):
         self.size = f"{width}x{height}x24"
+        self.window_manager = window_manager
         self.processes = []
         self.env = None
 
@@ -33,6 +35,8 @@ class XSession:
         self.env = dict(os.environ, DISPLAY=f":{display}")
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "BROWSER"):
             self.env.pop(name, None)
+        if not self.window_manager:
+            return self.env
         self.config = tempfile.mkdtemp(prefix="openbox-")
         self.processes.append(subprocess.Popen(
             ["openbox"], env=dict(self.env, HOME=self.config),
