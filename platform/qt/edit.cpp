@@ -99,7 +99,7 @@ void KeyField::focusOutEvent(QFocusEvent* event)
 
 TEdit::TEdit(TForm& parent, const EditDesign& design)
     : TControl(parent, design)
-    , native_(std::make_unique<Native>(new KeyField(*this, design, &WidgetOf(parent))))
+    , native_(std::make_unique<Native>(Native { new KeyField(*this, design, &WidgetOf(parent)) }))
 {
 }
 
