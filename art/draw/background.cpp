@@ -129,7 +129,7 @@ void drawProductName(QPainter& p)
     const QString text = QStringLiteral("QUORIAN");
     // Spread so that the ink, not the advances, runs from x 205 to 424.
     const QRectF ink = lettering(product, text).boundingRect();
-    const qreal spacing = (220 - ink.width()) / (text.size() - 1);
+    const qreal spacing = (220 - ink.width()) / qreal(text.size() - 1);
     engrave(p, QPointF(205 - ink.left(), 96), lettering(product, text, spacing));
 }
 
@@ -165,7 +165,7 @@ void drawHeading(QPainter& p)
     const QRawFont font = face(Face::CondensedBold, 15);
     const QString text = QStringLiteral("ENTER REGISTRATION KEY BELOW:");
     const qreal natural = advanceWidth(lettering(font, text));
-    const qreal spacing = (307 - natural) / (text.size() - 1);
+    const qreal spacing = (307 - natural) / qreal(text.size() - 1);
     const QGlyphRun run = lettering(font, text, spacing);
     p.setPen(Qt::white);
     p.drawGlyphRun(QPointF(71, 148), run);

@@ -9,7 +9,7 @@ void boxLine(quint32* line, int n, int step, int radius)
 {
     std::vector<quint32> source(size_t(n), 0);
     for (int i = 0; i < n; ++i)
-        source[size_t(i)] = line[i * step];
+        source[size_t(i)] = line[qptrdiff(i) * step];
     const int window = 2 * radius + 1;
     for (int shift = 0; shift < 32; shift += 8) {
         int sum = 0;
@@ -17,7 +17,7 @@ void boxLine(quint32* line, int n, int step, int radius)
         for (int i = -radius; i <= radius; ++i)
             sum += channel(i);
         for (int i = 0; i < n; ++i) {
-            quint32& out = line[i * step];
+            quint32& out = line[qptrdiff(i) * step];
             out = (out & ~(0xffu << shift)) | quint32((sum + window / 2) / window) << shift;
             sum += channel(i + radius + 1) - channel(i - radius);
         }
@@ -35,7 +35,7 @@ QImage blurred(const QImage& image, int radius)
     const int stride = int(out.bytesPerLine() / 4);
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y)
-            boxLine(bits + y * stride, w, 1, radius);
+            boxLine(bits + qptrdiff(y) * stride, w, 1, radius);
         for (int x = 0; x < w; ++x)
             boxLine(bits + x, h, stride, radius);
     }

@@ -20,7 +20,7 @@ constexpr int roundingTolerance = 2;
 
 fs::path drawInto(const std::string& name)
 {
-    const fs::path folder = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+    fs::path folder = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string command = std::string("'") + DRAW_ART + "' '" + folder.string() + "'";

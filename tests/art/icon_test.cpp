@@ -13,10 +13,13 @@ struct IconImage {
     const Bytes& file;
     size_t dib;
     int size;
-    int alpha(int x, int y) const { return file.at(dib + 40 + 4 * size_t((size - 1 - y) * size + x) + 3); }
+    int alpha(int x, int y) const
+    {
+        return file.at(dib + 40 + 4 * (size_t(size - 1 - y) * size_t(size) + size_t(x)) + 3);
+    }
     bool masked(int x, int y) const
     {
-        const size_t row = size_t((size / 8 + 3) / 4 * 4);
+        const size_t row = (size_t(size) / 8 + 3) / 4 * 4;
         const size_t at = dib + 40 + 4 * size_t(size * size) + size_t(size - 1 - y) * row + size_t(x / 8);
         return file.at(at) & (0x80 >> (x % 8));
     }

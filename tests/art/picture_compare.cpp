@@ -215,6 +215,16 @@ std::string sampleDifference(const Pixels& drawn, const Pixels& committed, int t
     return "";
 }
 
+// The file, and in a file of several images which of them.
+std::string where(const std::string& name, const std::vector<Pixels>& images, size_t i)
+{
+    if (images.size() == 1)
+        return name;
+    std::string where = name + " image " + std::to_string(i + 1);
+    where += " (" + std::to_string(images[i].width) + " x " + std::to_string(images[i].height) + ")";
+    return where;
+}
+
 } // namespace
 
 std::string pictureDifference(const std::string& name, const Bytes& drawn, const Bytes& committed, int tolerance)
@@ -229,12 +239,7 @@ std::string pictureDifference(const std::string& name, const Bytes& drawn, const
     if (d.images.size() != c.images.size())
         return name + ": the number of images differs";
     for (size_t i = 0; i < d.images.size(); ++i)
-        if (const std::string what = sampleDifference(d.images[i], c.images[i], tolerance); !what.empty()) {
-            const Pixels& image = d.images[i];
-            const std::string which = d.images.size() == 1 ? ""
-                                                           : " image " + std::to_string(i + 1) + " ("
-                    + std::to_string(image.width) + " x " + std::to_string(image.height) + ")";
-            return name + which + ": " + what;
-        }
+        if (const std::string what = sampleDifference(d.images[i], c.images[i], tolerance); !what.empty())
+            return where(name, d.images, i) + ": " + what;
     return "";
 }

@@ -20,7 +20,7 @@ TEST_F(PressByEnter, EveryEnterVariantRunsOnePressAction)
 {
     QTest::keyClicks(&Field(), "  ABCD 1234 ");
     struct Variant {
-        Qt::Key Key;
+        Qt::Key Key {};
         Qt::KeyboardModifiers Modifiers;
     };
     const Variant variants[] = { { Qt::Key_Return, Qt::NoModifier }, { Qt::Key_Enter, Qt::KeypadModifier },

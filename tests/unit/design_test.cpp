@@ -80,12 +80,12 @@ TEST(StoredDesign, HoldsTheControlsBottomFirst)
 {
     const FormDesign form = ReadFromSource(SourceText("app/main.design"));
     struct Expected {
-        const char* Name;
+        const char* Name {};
         TRect Bounds;
-        bool Visible;
-        int PictureWidth;
-        int PictureHeight;
-        const char* OnClick;
+        bool Visible {};
+        int PictureWidth {};
+        int PictureHeight {};
+        const char* OnClick {};
     };
     const Expected images[] = {
         { "BackgroundImage", { 0, 0, 450, 300 }, true, 450, 300, "" },

@@ -40,7 +40,7 @@ HHOOK HookInto(DWORD thread)
 }
 
 struct Search {
-    DWORD Process;
+    DWORD Process {};
     LauncherWindows Found;
 };
 

@@ -2,6 +2,8 @@
 
 #include "tests/windows/driver/json.h"
 
+#include <cstddef>
+
 namespace {
 
 std::string RoleOf(HWND window, const LauncherWindows& windows)
@@ -86,8 +88,9 @@ std::string ResourcesOf(const std::wstring& program)
         module,
         [](HMODULE, LPWSTR type, LONG_PTR found) -> BOOL {
             auto& list = *reinterpret_cast<std::vector<std::string>*>(found);
-            list.push_back(IS_INTRESOURCE(type) ? json::Number(reinterpret_cast<ULONG_PTR>(type))
-                                                : json::Text(std::wstring(type)));
+            list.push_back(IS_INTRESOURCE(type)
+                    ? json::Number(static_cast<long long>(reinterpret_cast<ULONG_PTR>(type)))
+                    : json::Text(std::wstring(type)));
             return TRUE;
         },
         reinterpret_cast<LONG_PTR>(&types));
@@ -96,7 +99,7 @@ std::string ResourcesOf(const std::wstring& program)
         const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
         const WORD count = *reinterpret_cast<const WORD*>(bytes + 4);
         for (WORD i = 0; i < count; ++i) {
-            const BYTE* entry = bytes + 6 + 14 * i; // width, height, colours, 0, planes, bits, size, id
+            const BYTE* entry = bytes + 6 + 14 * std::ptrdiff_t(i); // width, height, colours, 0, planes, bits, size, id
             icons.push_back(json::Array(
                 { json::Number(entry[0] == 0 ? 256 : entry[0]), json::Number(entry[1] == 0 ? 256 : entry[1]),
                     json::Number(*reinterpret_cast<const WORD*>(entry + 6)) }));
