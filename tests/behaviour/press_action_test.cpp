@@ -170,8 +170,7 @@ TEST_F(ClickOnTheButton, ShowsThePressedPictureForThePauseThenHandsOffAtRest)
     EXPECT_GE(handOff.At - paints.Seen.front().At, std::chrono::milliseconds(200));
     EXPECT_EQ(handOff.ButtonPicture, released);
     // The resting look comes back with the next repaint; the holders never change.
-    QTest::qWait(50);
-    EXPECT_EQ(paints.Seen.back().Picture, released);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Seen.back().Picture == released; }));
     EXPECT_EQ(form_->DownBtnImage->Picture.Bitmap(), pressed);
     EXPECT_EQ(form_->UpBtnImage->Picture.Bitmap(), released);
 }

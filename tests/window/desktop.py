@@ -10,6 +10,7 @@ import time
 import unittest
 
 from layout import BASE_ADDRESS, SOURCE_DIR
+from screen import Screen, first_grab_where
 from xsession import XSession
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -86,6 +87,7 @@ class Launcher:
     def __init__(self, env, args=(), program_env=None):
         """program_env, when given, is the program's own environment; env stays the tools'."""
         self.env = env
+        self.screen = Screen(env["DISPLAY"])
         self.process = subprocess.Popen([LAUNCHER, *args], env=program_env or env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
         self.window = wait_for(lambda: self._visible_window(SHOWN_TITLE))
@@ -128,9 +130,14 @@ class Launcher:
     def grab(self, x, y, width, height):
         """The screen's pixels over part of the client area, as rows of (r, g, b)."""
         left, top, _, _ = self.geometry()
-        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "-crop", f"{width}x{height}+{left + x}+{top + y}",
-                              "ppm:-"], env=self.env, capture_output=True).stdout
-        return parse_ppm(ppm)
+        return self.screen.grab(left + x, top + y, width, height).rows()
+
+    def first_grab_where(self, area, condition, action):
+        """The first grab of `area` (x, y, width, height in the client area) that meets `condition`,
+        grabbing over and over from just before `action`; None if none does within 5 s."""
+        left, top, _, _ = self.geometry()
+        x, y, width, height = area
+        return first_grab_where(self.screen, (left + x, top + y, width, height), condition, action)
 
     def stop(self):
         if self.process.poll() is None:
@@ -138,14 +145,7 @@ class Launcher:
         self.process.wait()
         self.process.stdout.close()
         self.process.stderr.close()
-
-
-def parse_ppm(data):
-    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
-    width, height = int(header.group(1)), int(header.group(2))
-    pixels = data[header.end():]
-    return [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
-            for y in range(height)]
+        self.screen.close()
 
 
 def read_bmp(name):

@@ -1,8 +1,6 @@
 """The composed face as the screen shows it: pictures, button and key field together."""
 
 import subprocess
-import threading
-import time
 import unittest
 
 from desktop import DesktopTest, read_bmp, wait_for
@@ -54,14 +52,10 @@ class ComposedFace(DesktopTest):
 
     def test_no_seam_around_the_button_while_pressed(self):
         pressed = read_bmp("pressed-button.bmp")
-        grabs = []
-        grabber = threading.Thread(target=lambda: grabs.extend(self.client_area() for _ in range(4)))
-        self.launcher.click(*middle(BUTTON))
-        grabber.start()
-        grabber.join()
-        during = [g for g in grabs if g[BUTTON[1] + 10][BUTTON[0] + 157] == pressed[10][157]]
-        self.assertTrue(during, "no grab caught the pressed button")
-        self.assertNoSeamAroundTheButton(during[0])
+        is_pressed = lambda grab: grab.pixel(BUTTON[0] + 157, BUTTON[1] + 10) == pressed[10][157]
+        during = self.launcher.first_grab_where((0, 0, *CLIENT), is_pressed, lambda: self.launcher.click(*middle(BUTTON)))
+        self.assertIsNotNone(during, "no grab caught the pressed button")
+        self.assertNoSeamAroundTheButton(during.rows())
 
     def test_the_key_field_shows_whiter_inside_the_near_white_bar(self):
         self.launcher.click(FIELD[0] + FIELD[2] - 2, FIELD[1] + 9)  # unselects the prompt
@@ -83,8 +77,7 @@ class ComposedFace(DesktopTest):
         self.addCleanup(other.wait)
         self.addCleanup(other.kill)
         self.assertTrue(wait_for(lambda: self.launcher.tool("xdotool", "getwindowfocus", "getwindowname") == "other"))
-        time.sleep(0.2)
-        self.assertEqual(selected(field()), 0)
+        self.assertTrue(wait_for(lambda: selected(field()) == 0))
         self.launcher.tool("xdotool", "windowactivate", "--sync", self.launcher.window)
         self.assertTrue(wait_for(lambda: selected(field()) > 100))
         # Still the whole prompt: typing replaces it.

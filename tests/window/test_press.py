@@ -3,7 +3,6 @@ address that the real xdg-open hands to the default browser."""
 
 import os
 import subprocess
-import threading
 import time
 import unittest
 
@@ -24,12 +23,10 @@ class PressedLook(DesktopTest):
         pressed, released = read_bmp("pressed-button.bmp")[y][x], read_bmp("released-button.bmp")[y][x]
         self.assertNotEqual(pressed, released)
         self.assertEqual(self.button_point_on_screen(), released)
-        seen = []
-        grabber = threading.Thread(target=lambda: [seen.append(self.button_point_on_screen()) for _ in range(6)])
-        self.launcher.click(BUTTON[0] + 100, BUTTON[1] + 10)
-        grabber.start()
-        grabber.join()
-        self.assertIn(pressed, seen)
+        during = self.launcher.first_grab_where((BUTTON[0] + x, BUTTON[1] + y, 1, 1),
+                                                lambda grab: grab.pixel(0, 0) == pressed,
+                                                lambda: self.launcher.click(BUTTON[0] + 100, BUTTON[1] + 10))
+        self.assertIsNotNone(during, "no grab caught the pressed button")
         self.assertTrue(wait_for(lambda: self.button_point_on_screen() == released, timeout=5))
         self.assertAddresses([PROMPT])
 

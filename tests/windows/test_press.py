@@ -2,7 +2,6 @@
 that the real ShellExecuteW hands to the stand-in browser."""
 
 import os
-import threading
 import time
 import unittest
 
@@ -30,12 +29,9 @@ class PressedLook(WineTest):
         pressed, released = self.expected_button("pressed-button.bmp"), self.expected_button("released-button.bmp")
         self.assertNotEqual(pressed, released)
         self.assertEqual(self.button_on_screen(), released)
-        grabs = []
-        grabber = threading.Thread(target=lambda: grabs.extend(self.button_on_screen() for _ in range(6)))
-        self.driver("click", *middle(BUTTON))
-        grabber.start()
-        grabber.join()
-        self.assertTrue(any(grab == pressed for grab in grabs), "no grab caught the pressed button")
+        during = self.first_grab_where(BUTTON, lambda grab: grab.rows() == pressed,
+                                       lambda: self.driver("click", *middle(BUTTON)))
+        self.assertIsNotNone(during, "no grab caught the pressed button")
         self.assertTrue(wait_for(lambda: self.button_on_screen() == released, timeout=5))
         self.assertAddresses([PROMPT])
 

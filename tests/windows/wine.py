@@ -9,8 +9,9 @@ import time
 import unittest
 
 # The X session, screen reading and layout come from the Linux window tests (on PYTHONPATH).
-from desktop import SHOWN_TITLE, STARTUP_TITLE, parse_ppm, read_bmp, wait_for
+from desktop import SHOWN_TITLE, STARTUP_TITLE, read_bmp, wait_for
 from layout import BASE_ADDRESS
+from screen import Screen, first_grab_where
 from xsession import XSession
 
 LAUNCHER = os.environ.get("LAUNCHER", "")
@@ -97,6 +98,7 @@ class WineTest(unittest.TestCase):
             raise unittest.SkipTest("run through ctest in the windows build: the programs or the prefix are missing")
         cls.session = XSession()
         cls.env = wine_environment(cls.session.__enter__())
+        cls.screen = Screen(cls.env["DISPLAY"])
         cls.driver = Driver(cls.env)
 
     @classmethod
@@ -104,6 +106,7 @@ class WineTest(unittest.TestCase):
         cls.driver.close()
         subprocess.run(["wineserver", "-k"], env=cls.env)
         subprocess.run(["wineserver", "-w"], env=cls.env)
+        cls.screen.close()
         cls.session.__exit__(None, None, None)
 
     def setUp(self):
@@ -130,10 +133,14 @@ class WineTest(unittest.TestCase):
         """The screen's pixels over part of the launcher's client area, as rows of (r, g, b). Asks
         the launcher nothing, so that it can grab while the launcher is busy."""
         left, top = self.origin
-        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "-crop",
-                              f"{width}x{height}+{left + x}+{top + y}", "ppm:-"], env=self.env,
-                             capture_output=True).stdout
-        return parse_ppm(ppm)
+        return self.screen.grab(left + x, top + y, width, height).rows()
+
+    def first_grab_where(self, area, condition, action):
+        """The first grab of `area` (x, y, width, height in the client area) that meets `condition`,
+        grabbing over and over from just before `action`; None if none does within 5 s."""
+        left, top = self.origin
+        x, y, width, height = area
+        return first_grab_where(self.screen, (left + x, top + y, width, height), condition, action)
 
     def assertAddresses(self, keys, timeout=10.0):
         """The stand-in browser was started once for each of these page addresses, each given as
