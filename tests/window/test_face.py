@@ -53,7 +53,8 @@ class ComposedFace(DesktopTest):
     def test_no_seam_around_the_button_while_pressed(self):
         pressed = read_bmp("pressed-button.bmp")
         is_pressed = lambda grab: grab.pixel(BUTTON[0] + 157, BUTTON[1] + 10) == pressed[10][157]
-        during = self.launcher.first_grab_where((0, 0, *CLIENT), is_pressed, lambda: self.launcher.click(*middle(BUTTON)))
+        click = lambda: self.launcher.click(*middle(BUTTON))
+        during = self.launcher.first_grab_where((0, 0, *CLIENT), is_pressed, click)
         self.assertIsNotNone(during, "no grab caught the pressed button")
         self.assertNoSeamAroundTheButton(during.rows())
 
