@@ -1,5 +1,6 @@
 """The real launcher on a real X desktop: start it, find its window, drive it, read the screen."""
 
+import functools
 import json
 import os
 import re
@@ -9,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from layout import BASE_ADDRESS, SOURCE_DIR
+from layout import BASE_ADDRESS, CLIENT, SOURCE_DIR
 from screen import Screen, first_grab_where
 from xsession import XSession
 
@@ -95,6 +96,7 @@ class Launcher:
             self.stop()
             raise AssertionError("the launcher window did not appear")
         wait_for(lambda: self.tool("xdotool", "getwindowfocus") == self.window)
+        wait_for(lambda: shows_its_face(self.grab))
 
     def _visible_window(self, name):
         found = self.tool("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
@@ -146,6 +148,17 @@ class Launcher:
         self.process.stdout.close()
         self.process.stderr.close()
         self.screen.close()
+
+
+def shows_its_face(grab):
+    """Whether the window has painted: a window is mapped before it paints, and the face's bottom
+    row is plain ground. `grab` grabs a part of the client area."""
+    return grab(0, CLIENT[1] - 1, 1, 1)[0][0] == ground()
+
+
+@functools.cache
+def ground():
+    return read_bmp("background.bmp")[-1][0]
 
 
 def read_bmp(name):
