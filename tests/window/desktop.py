@@ -103,6 +103,10 @@ class Launcher:
                           "--name", f"^{name}$")
         return found.split()[0] if found else None
 
+    def visible_windows(self):
+        """The program's windows on the screen: its launcher window, and a menu while one is open."""
+        return self.tool("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)).split()
+
     def tool(self, *command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout.strip()
 

@@ -99,7 +99,7 @@ class AddressInTheBrowser(DesktopTest):
                 elif paste == "menu":
                     self.launcher.tool("xdotool", "mousemove", "--window", self.launcher.window, *field_middle,
                                        "click", "3")
-                    time.sleep(0.3)
+                    self.assertTrue(wait_for(lambda: len(self.launcher.visible_windows()) > 1), "no context menu")
                     self.launcher.keys("p")  # the context menu's Paste
                 else:
                     self.launcher.tool("xdotool", "mousemove", "--window", self.launcher.window, *field_middle,
