@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from layout import BASE_ADDRESS, CLIENT, SOURCE_DIR
+from layout import BASE_ADDRESS, SOURCE_DIR
 from screen import Screen, first_grab_where
 from xsession import XSession
 
@@ -96,7 +96,7 @@ class Launcher:
             self.stop()
             raise AssertionError("the launcher window did not appear")
         wait_for(lambda: self.tool("xdotool", "getwindowfocus") == self.window)
-        wait_for(lambda: shows_its_face(self.grab))
+        wait_for(lambda: shows_its_face(self.grab, self.geometry()[3]))
 
     def _visible_window(self, name):
         found = self.tool("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
@@ -154,10 +154,10 @@ class Launcher:
         self.screen.close()
 
 
-def shows_its_face(grab):
+def shows_its_face(grab, height):
     """Whether the window has painted: a window is mapped before it paints, and the face's bottom
-    row is plain ground. `grab` grabs a part of the client area."""
-    return grab(0, CLIENT[1] - 1, 1, 1)[0][0] == ground()
+    row is plain ground. `grab` grabs a part of the client area, `height` high on the screen."""
+    return grab(0, height - 1, 1, 1)[0][0] == ground()
 
 
 @functools.cache

@@ -73,7 +73,7 @@ class ComposedFace(DesktopTest):
         left, top, width, height = FIELD
         field = lambda: [p for row in self.launcher.grab(left, top, width, height) for p in row]
         selected = lambda pixels: sum(1 for r, g, b in pixels if b > r + 60)  # the highlight is blue
-        self.assertGreater(selected(field()), 100)
+        self.assertTrue(wait_for(lambda: selected(field()) > 100))
         other = subprocess.Popen(["xmessage", "-name", "other", "-geometry", "+0+0", "another program"], env=self.env)
         self.addCleanup(other.wait)
         self.addCleanup(other.kill)

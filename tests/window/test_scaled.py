@@ -2,7 +2,6 @@
 controls and clicks in the design's pixels, the frame at the centre."""
 
 import math
-import threading
 import time
 import unittest
 
@@ -112,12 +111,10 @@ class ScaledDesktop:
         pressed, released = self.pill_in("pressed-button.bmp"), self.pill_in("released-button.bmp")
         self.assertGreater(difference(pressed, released), 2 * self.tolerance)
         self.assertTrue(self.near(self.pill_on_screen(), released), (self.pill_on_screen(), released))
-        seen = []
-        grabber = threading.Thread(target=lambda: [seen.append(self.pill_on_screen()) for _ in range(6)])
-        self.launcher.click(*self.pill_point())
-        grabber.start()
-        grabber.join()
-        self.assertTrue(any(self.near(pixel, pressed) for pixel in seen), (seen, pressed))
+        during = self.launcher.first_grab_where((*self.pill_point(), 1, 1),
+                                                lambda grab: self.near(grab.pixel(0, 0), pressed),
+                                                lambda: self.launcher.click(*self.pill_point()))
+        self.assertIsNotNone(during, f"no grab caught the pressed look {pressed}")
         self.assertTrue(wait_for(lambda: self.near(self.pill_on_screen(), released), timeout=5))
         self.assertAddresses([PROMPT])
 

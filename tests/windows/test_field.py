@@ -42,7 +42,7 @@ class KeyField(WineTest):
         self.assertEqual(self.field()["text"], PROMPT)
 
     def test_switching_away_hides_the_selection_and_back_restores_it_unchanged(self):
-        self.assertTrue(self.highlighted())
+        self.assertTrue(wait_for(self.highlighted))
         self.driver("foreground", "other")
         self.assertTrue(wait_for(lambda: not self.highlighted()))
         self.assertEqual(self.field()["selection"], [0, len(PROMPT)])

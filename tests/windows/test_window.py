@@ -5,7 +5,7 @@ import subprocess
 import unittest
 
 from layout import BUTTON, CLIENT, FIELD
-from wine import SHOWN_TITLE, WineTest, read_bmp
+from wine import SHOWN_TITLE, WineTest, read_bmp, wait_for
 
 WS_CAPTION, WS_SYSMENU, WS_THICKFRAME = 0x00C00000, 0x00080000, 0x00040000
 WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x00020000, 0x00010000
@@ -63,10 +63,16 @@ class ComposedFace(WineTest):
         left, top, width, height = FIELD
         self.assertEqual(field["rect"], [left, top, left + width, top + height])
         self.assertEqual(field["margins"], [0, 0])
-        screen = self.grab(*FIELD)
+        dark_columns = lambda screen: [x for x in range(60) if any(max(row[x]) < 128 for row in screen)]
+
+        def unselected():  # the field repaints after the click: dark text on white
+            screen = self.grab(*FIELD)
+            return screen if dark_columns(screen) else None
+
+        screen = wait_for(unselected)
+        self.assertTrue(screen, "the prompt does not show unselected")
         self.assertTrue(all(pixel == (255, 255, 255) for row in screen for pixel in row[200:]))
-        dark_columns = [x for x in range(60) if any(max(row[x]) < 128 for row in screen)]
-        self.assertLessEqual(dark_columns[0], 1)  # the prompt's E starts at the edge
+        self.assertLessEqual(dark_columns(screen)[0], 1)  # the prompt's E starts at the edge
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ import unittest
 
 # The X session, screen reading and layout come from the Linux window tests (on PYTHONPATH).
 from desktop import SHOWN_TITLE, STARTUP_TITLE, read_bmp, shows_its_face, wait_for
-from layout import BASE_ADDRESS
+from layout import BASE_ADDRESS, CLIENT
 from screen import Screen, first_grab_where
 from xsession import XSession
 
@@ -114,7 +114,7 @@ class WineTest(unittest.TestCase):
         self.driver("start", self.show_state)
         self.assertTrue(wait_for(self.ready), self.driver("state"))
         self.origin = self.state()["form"]["origin"]
-        wait_for(lambda: shows_its_face(self.grab))
+        wait_for(lambda: shows_its_face(self.grab, CLIENT[1]))
 
     def ready(self):
         state = self.driver("state")
