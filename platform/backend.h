@@ -32,6 +32,9 @@ struct BackendAccess {
     static void Showing(TForm& form);
     static void MouseDown(TForm& form, TPoint at, bool secondOfDoubleClick);
     static void MouseUp(TForm& form, TPoint at);
+    // A complete click on a picture control, whether the mouse made it or assistive technology
+    // pressed it.
+    static void Click(TForm& form, TImage& image);
     // Before the field's own handling; false when the handler set the key to 0, and then the
     // key stroke does not go on to the field.
     static bool KeyDown(TEdit& edit, Word key, TShiftState shift);

@@ -14,12 +14,16 @@ public:
     const std::string Name;
     const TRect BoundsRect;
     const bool Visible;
+    const std::string AccessibleName;
+    const std::string AccessibleDescription;
 
 protected:
     TControl(TForm& parent, const ControlDesign& design)
         : Name(design.Name)
         , BoundsRect(design.Bounds())
         , Visible(design.Visible)
+        , AccessibleName(design.AccessibleName)
+        , AccessibleDescription(design.AccessibleDescription)
         , Parent(parent)
     {
     }

@@ -211,6 +211,8 @@ template <class D> Properties<D> ControlProperties()
         { "Width", Integer<D>(&ControlDesign::Width) },
         { "Height", Integer<D>(&ControlDesign::Height) },
         { "Visible", Boolean<D>(&ControlDesign::Visible) },
+        { "AccessibleName", Text<D>(&ControlDesign::AccessibleName) },
+        { "AccessibleDescription", Text<D>(&ControlDesign::AccessibleDescription) },
     };
 }
 

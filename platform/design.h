@@ -65,6 +65,9 @@ struct ControlDesign {
     int Width = 0;
     int Height = 0;
     bool Visible = true;
+    // What assistive technology announces: what the control is for, and the text shown near it.
+    std::string AccessibleName;
+    std::string AccessibleDescription;
 
     TRect Bounds() const { return { Left, Top, Width, Height }; }
 };

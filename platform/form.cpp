@@ -160,8 +160,14 @@ void BackendAccess::MouseDown(TForm& form, TPoint at, bool secondOfDoubleClick)
 void BackendAccess::MouseUp(TForm& form, TPoint at)
 {
     TImage* pressed = std::exchange(form.mouseDownOn_, nullptr);
-    if (pressed && pressed->BoundsRect.Contains(at) && pressed->OnClick)
-        Dispatch(form, [&] { pressed->OnClick(pressed); });
+    if (pressed && pressed->BoundsRect.Contains(at))
+        Click(form, *pressed);
+}
+
+void BackendAccess::Click(TForm& form, TImage& image)
+{
+    if (image.OnClick)
+        Dispatch(form, [&] { image.OnClick(&image); });
 }
 
 bool BackendAccess::KeyDown(TEdit& edit, Word key, TShiftState shift)

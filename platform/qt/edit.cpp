@@ -50,6 +50,8 @@ KeyField::KeyField(TEdit& edit, const EditDesign& design, QWidget* parent)
     setGeometry(design.Left, design.Top, design.Width, design.Height);
     setVisible(design.Visible);
     setMaxLength(std::numeric_limits<int>::max()); // the program sets no limit of its own
+    setAccessibleName(QString::fromStdString(design.AccessibleName));
+    setAccessibleDescription(QString::fromStdString(design.AccessibleDescription));
     if (design.BorderStyle == TBorderStyle::bsNone) {
         setFrame(false);
         // A frameless line edit still keeps a small inner margin; the text starts at the edge.

@@ -1,3 +1,4 @@
+#include "platform/qt/accessible.h"
 #include "platform/qt/native.h"
 
 #include <QFont>
@@ -119,6 +120,7 @@ FormWidget::FormWidget(TForm& form, const FormDesign& design)
     , form_(form)
     , centreOnDesktop_(design.Position == TPosition::poDesktopCenter)
 {
+    InstallAccessibleForms(); // before anything asks the toolkit about this widget
     setWindowTitle(QString::fromStdString(design.Caption));
     setFixedSize(design.ClientWidth, design.ClientHeight);
     move(design.Left, design.Top);

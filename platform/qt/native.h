@@ -60,6 +60,7 @@ public:
     void UpdateNow();
     // Placed once, before it is first mapped, then shown.
     void ShowFirstTime();
+    TForm& Form() const { return form_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -86,12 +86,13 @@ TEST(StoredDesign, HoldsTheControlsBottomFirst)
         int PictureWidth {};
         int PictureHeight {};
         const char* OnClick {};
+        const char* AccessibleName {};
     };
     const Expected images[] = {
-        { "BackgroundImage", { 0, 0, 450, 300 }, true, 450, 300, "" },
-        { "BtnImage", { 71, 219, 322, 37 }, true, 314, 40, "BtnImageClick" },
-        { "DownBtnImage", { 79, 75, 322, 32 }, false, 314, 40, "" },
-        { "UpBtnImage", { 103, 11, 322, 32 }, false, 314, 40, "" },
+        { "BackgroundImage", { 0, 0, 450, 300 }, true, 450, 300, "", "" },
+        { "BtnImage", { 71, 219, 322, 37 }, true, 314, 40, "BtnImageClick", "Register & Download" },
+        { "DownBtnImage", { 79, 75, 322, 32 }, false, 314, 40, "", "" },
+        { "UpBtnImage", { 103, 11, 322, 32 }, false, 314, 40, "", "" },
     };
     ASSERT_EQ(form.Controls.size(), 5U);
     for (std::size_t i = 0; i < std::size(images); ++i) {
@@ -110,6 +111,7 @@ TEST(StoredDesign, HoldsTheControlsBottomFirst)
         EXPECT_EQ(larger->Width(), 2 * images[i].PictureWidth);
         EXPECT_EQ(larger->Height(), 2 * images[i].PictureHeight);
         EXPECT_EQ(image.OnClick.Name, images[i].OnClick);
+        EXPECT_EQ(image.AccessibleName, images[i].AccessibleName);
     }
     // The button starts with the very picture its released holder keeps.
     EXPECT_EQ(Control<ImageDesign>(form, 1).Picture, Control<ImageDesign>(form, 3).Picture);
@@ -125,6 +127,8 @@ TEST(StoredDesign, HoldsTheControlsBottomFirst)
     EXPECT_EQ(edit.TabOrder, 0);
     EXPECT_EQ(edit.Text, "Enter Key Here....");
     EXPECT_EQ(edit.OnKeyDown.Name, "RegKeyEditKeyDown");
+    EXPECT_EQ(edit.AccessibleName, "Registration key");
+    EXPECT_EQ(edit.AccessibleDescription, "ENTER REGISTRATION KEY BELOW:");
 }
 
 TEST(StoredDesign, TheProgramCarriesTheDesignAndPicturesByteForByte)

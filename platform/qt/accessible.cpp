@@ -1,0 +1,167 @@
+#include "platform/qt/accessible.h"
+
+#include "platform/qt/native.h"
+
+#include <QAccessibleWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+// A clickable picture control, drawn by its form: assistive technology sees a push button whose
+// one action clicks it, as a mouse click does.
+class PictureButton : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    PictureButton(FormWidget& form, TImage& image)
+        : form_(form)
+        , image_(image)
+    {
+        press_.setSingleShot(true);
+        press_.callOnTimeout([this] {
+            for (; waiting_ > 0; --waiting_)
+                BackendAccess::Click(form_.Form(), image_);
+        });
+    }
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return form_.windowHandle(); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(&form_); }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override { }
+    QAccessible::Role role() const override { return QAccessible::PushButton; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return QString::fromStdString(image_.AccessibleName);
+        case QAccessible::Description: return QString::fromStdString(image_.AccessibleDescription);
+        default: return {};
+        }
+    }
+
+    QRect rect() const override
+    {
+        const TRect& b = image_.BoundsRect;
+        return { form_.mapToGlobal(QPoint(b.Left, b.Top)), QSize(b.Width, b.Height) };
+    }
+
+    // Not focusable: the key field is the window's only focus, and Enter there presses the
+    // button already; a focusable state that Tab never reaches would mislead a screen reader.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !form_.isVisible();
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return { pressAction() }; }
+    QStringList keyBindingsForAction(const QString& /*actionName*/) const override { return {}; }
+
+    // From the event loop, as a mouse click arrives, so the caller is answered at once and
+    // the press does not run inside its request.
+    void doAction(const QString& actionName) override
+    {
+        if (actionName != pressAction())
+            return;
+        ++waiting_; // each request a press of its own, as each click is
+        press_.start(0);
+    }
+
+private:
+    FormWidget& form_;
+    TImage& image_;
+    QTimer press_; // goes with the window, and with it any press still waiting
+    int waiting_ = 0;
+};
+
+// The launcher window as a frame named by its caption. Its children are its widgets, then its
+// clickable pictures; the background and the hidden holders are decoration and stay out.
+class FormFrame : public QAccessibleWidget {
+public:
+    explicit FormFrame(FormWidget& form)
+        : QAccessibleWidget(&form, QAccessible::Window)
+        , form_(form)
+    {
+    }
+
+    FormFrame(const FormFrame&) = delete;
+    FormFrame& operator=(const FormFrame&) = delete;
+
+    ~FormFrame() override
+    {
+        for (const auto& [image, id] : buttons_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + static_cast<int>(ClickablePictures().size());
+    }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        const auto pictures = ClickablePictures();
+        const auto picture = static_cast<std::size_t>(index - widgets);
+        return picture < pictures.size() ? ButtonOf(*pictures[picture]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child)
+                return i;
+        return -1;
+    }
+
+private:
+    // Asked for lazily: the toolkit may ask while the form is still taking in its design.
+    std::vector<TImage*> ClickablePictures() const
+    {
+        std::vector<TImage*> pictures;
+        const auto& images = BackendAccess::Images(form_.Form());
+        std::copy_if(images.begin(), images.end(), std::back_inserter(pictures),
+            [](const TImage* image) { return image->Visible && image->OnClick; });
+        return pictures;
+    }
+
+    QAccessibleInterface* ButtonOf(TImage& image) const
+    {
+        auto known = buttons_.find(&image);
+        if (known == buttons_.end())
+            // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the cache takes it
+            known = buttons_.emplace(&image, QAccessible::registerAccessibleInterface(new PictureButton(form_, image)))
+                        .first;
+        return QAccessible::accessibleInterface(known->second);
+    }
+
+    FormWidget& form_;
+    mutable std::map<const TImage*, QAccessible::Id> buttons_; // the toolkit's cache owns them
+};
+
+QAccessibleInterface* FormFrameFor(const QString& /*className*/, QObject* object)
+{
+    auto* form = dynamic_cast<FormWidget*>(object);
+    return form != nullptr ? new FormFrame(*form) : nullptr;
+}
+
+} // namespace
+
+void InstallAccessibleForms()
+{
+    QAccessible::installFactory(FormFrameFor);
+}

@@ -1,0 +1,111 @@
+"""The launcher as a screen reader meets it: the tree the real AT-SPI registry hands out, and
+driving the program through it alone. Runs on a session bus of its own (dbus-run-session)."""
+
+import os
+import threading
+import unittest
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+from desktop import SHOWN_TITLE, DesktopTest, read_bmp, wait_for  # noqa: E402
+from layout import BUTTON, PROMPT  # noqa: E402
+from test_press import PILL_POINT  # noqa: E402
+
+HEADING = "ENTER REGISTRATION KEY BELOW:"
+
+
+def states_of(accessible):
+    return {state.value_nick for state in accessible.get_state_set().get_states()}
+
+
+def outline(accessible):
+    """(role, name, description) of an accessible and of its children, in order."""
+    return [(child.get_role(), child.get_name(), child.get_description())
+            for child in map(accessible.get_child_at_index, range(accessible.get_child_count()))]
+
+
+class ScreenReaderTest(DesktopTest):
+
+    @classmethod
+    def setUpClass(cls):
+        if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+            raise RuntimeError("needs a session bus of its own: run under dbus-run-session")
+        super().setUpClass()
+        cls.env = dict(cls.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        # As on a desktop, the accessibility bus and its registry run before the program starts.
+        Atspi.get_desktop(0).get_child_count()
+
+    def setUp(self):
+        super().setUp()
+        self.application = wait_for(self._application_of_the_launcher)
+        self.assertIsNotNone(self.application, "the launcher never appeared to the AT-SPI registry")
+        self.frame = self.application.get_child_at_index(0)
+        self.field, self.button = (self.frame.get_child_at_index(i) for i in range(2))
+
+    def _application_of_the_launcher(self):
+        desktop = Atspi.get_desktop(0)
+        applications = map(desktop.get_child_at_index, range(desktop.get_child_count()))
+        return next((a for a in applications if a and a.get_process_id() == self.launcher.process.pid), None)
+
+
+class WhatAScreenReaderFinds(ScreenReaderTest):
+
+    def test_a_frame_with_the_key_field_and_the_button_and_no_pictures(self):
+        self.assertEqual(outline(self.application), [(Atspi.Role.FRAME, SHOWN_TITLE, "")])
+        children = outline(self.frame)
+        self.assertEqual(len(children), 2, children)
+        field, button = children
+        # Qt's bridge gives every editable field the text role; newer ones may say entry.
+        self.assertIn(field[0], (Atspi.Role.ENTRY, Atspi.Role.TEXT))
+        self.assertEqual(field[1:], ("Registration key", HEADING))
+        self.assertEqual(button, (Atspi.Role.PUSH_BUTTON, "Register & Download", ""))
+        self.assertEqual(self.button.get_child_count(), 0)
+
+    def test_the_field_has_the_focus_and_the_button_is_pressed_not_focused(self):
+        self.assertLessEqual({"active", "showing"}, states_of(self.frame))
+        self.assertLessEqual({"editable", "focusable", "focused", "showing", "enabled"}, states_of(self.field))
+        self.assertLessEqual({"showing", "visible", "enabled", "sensitive"}, states_of(self.button))
+        self.assertFalse({"focusable", "focused"} & states_of(self.button))
+        self.assertEqual([self.button.get_action_name(i) for i in range(self.button.get_n_actions())], ["Press"])
+
+    def test_the_button_lies_where_it_is_drawn(self):
+        left, top, _, _ = self.launcher.geometry()
+        extents = self.button.get_extents(Atspi.CoordType.SCREEN)
+        self.assertEqual((extents.x - left, extents.y - top, extents.width, extents.height), BUTTON)
+        centre = self.frame.get_accessible_at_point(
+            extents.x + extents.width // 2, extents.y + extents.height // 2, Atspi.CoordType.SCREEN)
+        self.assertEqual((centre.get_role(), centre.get_name()), (Atspi.Role.PUSH_BUTTON, "Register & Download"))
+
+
+class DrivenThroughTheTree(ScreenReaderTest):
+
+    def button_point_on_screen(self):
+        x, y = PILL_POINT
+        return self.launcher.grab(BUTTON[0] + x, BUTTON[1] + y, 1, 1)[0][0]
+
+    def test_a_key_set_in_the_field_reaches_the_browser_by_the_buttons_action(self):
+        self.assertTrue(self.field.set_text_contents("  AT-SPI KEY 42  "))
+        self.assertEqual(self.field.get_text(0, -1), "  AT-SPI KEY 42  ")
+        self.assertTrue(self.button.do_action(0))
+        self.assertAddresses(["AT-SPI KEY 42"])
+        self.assertEqual(self.field.get_text(0, -1), "  AT-SPI KEY 42  ")
+        self.assertIn("focused", states_of(self.field))
+
+    def test_the_action_shows_the_pressed_look_as_a_click_does(self):
+        x, y = PILL_POINT
+        pressed, released = read_bmp("pressed-button.bmp")[y][x], read_bmp("released-button.bmp")[y][x]
+        seen = []
+        grabber = threading.Thread(target=lambda: [seen.append(self.button_point_on_screen()) for _ in range(6)])
+        self.assertTrue(self.button.do_action(0))
+        grabber.start()
+        grabber.join()
+        self.assertIn(pressed, seen)
+        self.assertTrue(wait_for(lambda: self.button_point_on_screen() == released, timeout=5))
+        self.assertAddresses([PROMPT])
+
+
+if __name__ == "__main__":
+    unittest.main()
