@@ -7,6 +7,15 @@ namespace {
 
 class AccessibleWindow : public LauncherWindow {
 protected:
+    void SetUp() override
+    {
+        LauncherWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(Frame().childCount(), 2); // the background and the hidden holders stay out
+        ASSERT_NE(Button().actionInterface(), nullptr);
+    }
+
     QAccessibleInterface& Frame() const { return *QAccessible::queryAccessibleInterface(&Window()); }
     QAccessibleInterface& Button() const { return *Frame().child(1); }
     QAccessibleActionInterface& Actions() const { return *Button().actionInterface(); }
@@ -16,7 +25,6 @@ TEST_F(AccessibleWindow, IsAFrameOfTheKeyFieldAndThePictureButton)
 {
     EXPECT_EQ(Frame().role(), QAccessible::Window);
     EXPECT_EQ(Frame().text(QAccessible::Name), "Tarnovi Quorian Downloader");
-    ASSERT_EQ(Frame().childCount(), 2); // the background and the hidden holders stay out
     QAccessibleInterface& field = *Frame().child(0);
     EXPECT_EQ(field.object(), &Field());
     EXPECT_EQ(field.text(QAccessible::Name), "Registration key");
