@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -244,6 +245,14 @@ TEST(StoredDesign, ADoubleSizePictureLiesBesideItsOne)
     EXPECT_EQ(DoubleSizeName("picture"), "picture@2x");
 }
 
+// Where a binding error names the stored design's line that holds this text.
+std::string At(const std::string& text)
+{
+    const std::string design = SourceText("app/main.design");
+    const auto before = design.begin() + static_cast<std::ptrdiff_t>(design.find(text));
+    return "test.design:" + std::to_string(1 + std::count(design.begin(), before, '\n')) + ": ";
+}
+
 TEST(Binding, TheStoredDesignMatchesItsClass)
 {
     EXPECT_EQ(BindingError("", ""), "no error");
@@ -251,16 +260,23 @@ TEST(Binding, TheStoredDesignMatchesItsClass)
 
 TEST(Binding, FailsNamingTheLineOfAMismatch)
 {
-    EXPECT_EQ(
-        BindingError("OnShow = FormShow", "OnShow = FormShown"), "test.design:17: the form class has no 'FormShown'");
-    EXPECT_EQ(BindingError("OnClick = BtnImageClick", "OnClick = RegKeyEditKeyDown"),
-        "test.design:31: 'RegKeyEditKeyDown' is not a notify handler (Sender)");
-    EXPECT_EQ(BindingError("OnKeyDown = RegKeyEditKeyDown", "OnKeyDown = BtnImageClick"),
-        "test.design:60: 'BtnImageClick' is not a key handler (Sender, Key, Shift)");
-    EXPECT_EQ(BindingError("object UpBtnImage: TImage", "object UpButton: TImage"),
-        "test.design:41: the form class has no 'UpButton'");
-    EXPECT_EQ(BindingError("ActiveControl = RegKeyEdit", "ActiveControl = BtnImage"),
-        "test.design:16: the active control 'BtnImage' is not a text field of this form");
+    struct Mismatch {
+        std::string From;
+        std::string To;
+        std::string Fault;
+    };
+    const Mismatch mismatches[] = {
+        { "OnShow = FormShow", "OnShow = FormShown", "the form class has no 'FormShown'" },
+        { "OnClick = BtnImageClick", "OnClick = RegKeyEditKeyDown",
+            "'RegKeyEditKeyDown' is not a notify handler (Sender)" },
+        { "OnKeyDown = RegKeyEditKeyDown", "OnKeyDown = BtnImageClick",
+            "'BtnImageClick' is not a key handler (Sender, Key, Shift)" },
+        { "object UpBtnImage: TImage", "object UpButton: TImage", "the form class has no 'UpButton'" },
+        { "ActiveControl = RegKeyEdit", "ActiveControl = BtnImage",
+            "the active control 'BtnImage' is not a text field of this form" },
+    };
+    for (const auto& m : mismatches)
+        EXPECT_EQ(BindingError(m.From, m.To), At(m.From) + m.Fault);
 }
 
 TEST(Binding, FailsWhenTheClassExpectsAnotherKindOrMoreControls)
@@ -268,10 +284,11 @@ TEST(Binding, FailsWhenTheClassExpectsAnotherKindOrMoreControls)
     static TImage* image = nullptr;
     Published imageForEdit = LauncherClass();
     imageForEdit.Fields["RegKeyEdit"] = &image;
-    EXPECT_EQ(BindingError("", "", imageForEdit), "test.design:49: 'RegKeyEdit' is not a TEdit field");
+    EXPECT_EQ(BindingError("", "", imageForEdit), At("object RegKeyEdit: TEdit") + "'RegKeyEdit' is not a TEdit field");
     Published extraField = LauncherClass();
     extraField.Fields["LogoImage"] = &image;
-    EXPECT_EQ(BindingError("", "", extraField), "test.design:1: the design has no control for the field 'LogoImage'");
+    EXPECT_EQ(
+        BindingError("", "", extraField), At("object Form1") + "the design has no control for the field 'LogoImage'");
 }
 
 } // namespace
