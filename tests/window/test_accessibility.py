@@ -2,7 +2,6 @@
 driving the program through it alone. Runs on a session bus of its own (dbus-run-session)."""
 
 import os
-import threading
 import unittest
 
 import gi
@@ -97,12 +96,10 @@ class DrivenThroughTheTree(ScreenReaderTest):
     def test_the_action_shows_the_pressed_look_as_a_click_does(self):
         x, y = PILL_POINT
         pressed, released = read_bmp("pressed-button.bmp")[y][x], read_bmp("released-button.bmp")[y][x]
-        seen = []
-        grabber = threading.Thread(target=lambda: [seen.append(self.button_point_on_screen()) for _ in range(6)])
-        self.assertTrue(self.button.do_action(0))
-        grabber.start()
-        grabber.join()
-        self.assertIn(pressed, seen)
+        during = self.launcher.first_grab_where((BUTTON[0] + x, BUTTON[1] + y, 1, 1),
+                                                lambda grab: grab.pixel(0, 0) == pressed,
+                                                lambda: self.assertTrue(self.button.do_action(0)))
+        self.assertIsNotNone(during, "no grab caught the pressed button")
         self.assertTrue(wait_for(lambda: self.button_point_on_screen() == released, timeout=5))
         self.assertAddresses([PROMPT])
 
