@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 300;
+constexpr std::size_t kWidth = 450;
+constexpr std::size_t kHeight = 300;
 
 // The 24-bit bottom-up picture as 32-bit top-down pixels for the server.
 std::vector<std::uint32_t> Background()
@@ -30,8 +30,8 @@ std::vector<std::uint32_t> Background()
     const std::size_t stride = (kWidth * 3 + 3) / 4 * 4;
     if (file.size() < offset + stride * kHeight)
         return pixels;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    for (std::size_t y = 0; y < kHeight; ++y)
+        for (std::size_t x = 0; x < kWidth; ++x) {
             const unsigned char* bgr = &file[offset + (kHeight - 1 - y) * stride + x * 3];
             pixels[y * kWidth + x] = bgr[2] << 16 | bgr[1] << 8 | bgr[0];
         }
