@@ -2,6 +2,7 @@
 
 #include "platform/qt/native.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QTimer>
 
@@ -153,8 +154,22 @@ private:
     mutable std::map<const TImage*, QAccessible::Id> buttons_; // the toolkit's cache owns them
 };
 
-QAccessibleInterface* FormFrameFor(const QString& /*className*/, QObject* object)
+// The program as a whole, named by its title as its task bar entry is: the toolkit would name it
+// by its application name, which on Linux is the desktop file's ID.
+class Program : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && Application != nullptr)
+            return QString::fromStdString(Application->Title());
+        return QAccessibleApplication::text(t);
+    }
+};
+
+QAccessibleInterface* AccessibleFor(const QString& /*className*/, QObject* object)
 {
+    if (object == qApp)
+        return new Program;
     auto* form = dynamic_cast<FormWidget*>(object);
     return form != nullptr ? new FormFrame(*form) : nullptr;
 }
@@ -163,5 +178,5 @@ QAccessibleInterface* FormFrameFor(const QString& /*className*/, QObject* object
 
 void InstallAccessibleForms()
 {
-    QAccessible::installFactory(FormFrameFor);
+    QAccessible::installFactory(AccessibleFor);
 }

@@ -2,6 +2,7 @@
 #include "platform/icon.h"
 #include "platform/qt/native.h"
 
+#include <QAccessible>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -85,6 +86,11 @@ void TApplication::SetTitle(const std::string& title)
     title_ = title;
     if (MainForm() != nullptr)
         WidgetOf(*MainForm()).setWindowIconText(QString::fromStdString(title));
+    // Screen readers know the program by this title too.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(qApp, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
 }
 
 void TApplication::MainFormCreated()

@@ -53,6 +53,7 @@ class ScreenReaderTest(DesktopTest):
 class WhatAScreenReaderFinds(ScreenReaderTest):
 
     def test_a_frame_with_the_key_field_and_the_button_and_no_pictures(self):
+        self.assertEqual(self.application.get_name(), SHOWN_TITLE)
         self.assertEqual(outline(self.application), [(Atspi.Role.FRAME, SHOWN_TITLE, "")])
         children = outline(self.frame)
         self.assertEqual(len(children), 2, children)
