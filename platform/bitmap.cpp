@@ -2,6 +2,7 @@
 
 #include "platform/little_endian.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,8 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
+// Callers measure a row and the whole pixel block in int, as both toolkits do.
+constexpr std::uint64_t kMaxBlock = std::numeric_limits<int>::max();
 
 void Require(bool condition, const char* what)
 {
@@ -27,12 +30,14 @@ std::unique_ptr<TBitmap> TBitmap::Read(std::span<const std::uint8_t> file)
     const auto height = static_cast<std::int32_t>(Le32(file, 22));
     Require(width > 0 && height > 0, "not a bottom-up bitmap of positive size");
     Require(Le16(file, 28) == 24 && Le32(file, 30) == 0, "not an uncompressed 24-bit bitmap");
+    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * 3 + 3) / 4 * 4;
+    Require(stride <= kMaxBlock, "bitmap too wide: a row of pixels of 2 GiB or more");
+    Require(stride * static_cast<std::uint64_t>(height) <= kMaxBlock, "bitmap too large: pixel data of 2 GiB or more");
     const std::size_t offset = Le32(file, 10);
-    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
     Require(offset >= kFileHeaderSize + kInfoHeaderSize && offset <= file.size()
             && (file.size() - offset) / stride >= static_cast<std::size_t>(height),
         "pixel data shorter than the bitmap's size");
-    return std::unique_ptr<TBitmap>(new TBitmap(file, width, height, offset));
+    return std::unique_ptr<TBitmap>(new TBitmap(file, width, height, static_cast<int>(stride), offset));
 }
 
 std::shared_ptr<const TBitmap> TBitmap::FromFileImage(

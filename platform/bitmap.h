@@ -10,7 +10,8 @@
 class TBitmap {
 public:
     // Throws std::invalid_argument naming what is wrong when the bytes are not such a bitmap, or
-    // when the same picture drawn at twice the size, if given, is not one of exactly that size.
+    // when its pixel rows or their whole block would not fit an int, or when the same picture
+    // drawn at twice the size, if given, is not one of exactly that size.
     static std::shared_ptr<const TBitmap> FromFileImage(
         std::span<const std::uint8_t> file, std::optional<std::span<const std::uint8_t>> doubleSizeFile = std::nullopt);
 
@@ -23,13 +24,14 @@ public:
     std::span<const std::uint8_t> FileImage() const { return file_; }
     // The pixel rows as stored: bottom-up, blue-green-red, each row filled up to 4 bytes.
     std::span<const std::uint8_t> Pixels() const { return file_.subspan(pixelOffset_); }
-    int Stride() const { return (width_ * 3 + 3) / 4 * 4; }
+    int Stride() const { return stride_; }
 
 private:
-    TBitmap(std::span<const std::uint8_t> file, int width, int height, std::size_t pixelOffset)
+    TBitmap(std::span<const std::uint8_t> file, int width, int height, int stride, std::size_t pixelOffset)
         : file_(file)
         , width_(width)
         , height_(height)
+        , stride_(stride)
         , pixelOffset_(pixelOffset)
     {
     }
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<const TBitmap> doubleSize_;
     int width_;
     int height_;
+    int stride_;
     std::size_t pixelOffset_;
 };
 
