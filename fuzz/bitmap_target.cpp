@@ -1,0 +1,19 @@
+#include "fuzz/promise.h"
+
+#include <span>
+#include <stdexcept>
+
+// The bitmap reader: any bytes give a bitmap that keeps its promises, or std::invalid_argument.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::span<const std::uint8_t> file(data, size);
+    try {
+        const auto bitmap = TBitmap::FromFileImage(file);
+        Expect(bitmap->FileImage().data() == file.data() && bitmap->FileImage().size() == file.size(),
+            "the bitmap keeps the file image it was given");
+        CheckBitmap(*bitmap);
+    } catch (const std::invalid_argument&) {
+        // refused, saying why: as promised
+    }
+    return 0;
+}
