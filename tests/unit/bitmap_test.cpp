@@ -35,7 +35,7 @@ std::vector<std::uint8_t> FileImage(const Header& h)
 {
     std::vector<std::uint8_t> file { std::uint8_t(h.Magic[0]), std::uint8_t(h.Magic[1]) };
     Put(file, 0, 4); // file size, which readers ignore
-    Put(file, 0, 4);
+    Put(file, 0, 4); // reserved
     Put(file, h.Offset, 4);
     Put(file, h.InfoSize, 4);
     Put(file, static_cast<std::uint32_t>(h.Width), 4);
@@ -43,7 +43,7 @@ std::vector<std::uint8_t> FileImage(const Header& h)
     Put(file, 1, 2); // planes
     Put(file, h.Bits, 2);
     Put(file, h.Compression, 4);
-    Put(file, 0, 20); // image size, resolution, palette: all unused here
+    file.insert(file.end(), 20, 0); // image size, resolution, palette: all unused here
     file.resize(std::max<std::size_t>(file.size(), h.Offset), 0x5a);
     file.resize(file.size() + h.PixelBytes, 0xa5);
     file.resize(std::min(file.size(), h.Length));
