@@ -1,8 +1,8 @@
+#include "fuzz/pictures.h"
 #include "fuzz/promise.h"
 #include "platform/design.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <string_view>
 #include <variant>
@@ -11,20 +11,15 @@ namespace {
 
 constexpr std::string_view kFileName = "fuzz.design";
 
-// One pixel, its row filled to 4 bytes.
-constexpr std::array<std::uint8_t, 58> kPicture = {
-    'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, // file header
-    40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, // information header
-    4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
-    0x20, 0x40, 0x60, 0, // blue, green, red, filling
-};
-
-// Every name of a bitmap file finds the picture; any other name finds nothing.
+// Every name of a bitmap file finds the one-pixel picture, and its double-size name the
+// picture twice that size; any other name finds nothing.
 std::optional<std::span<const std::uint8_t>> ServePicture(std::string_view name)
 {
-    if (!name.ends_with(".bmp"))
-        return std::nullopt;
-    return kPicture;
+    if (name.ends_with("@2x.bmp"))
+        return kTwoByTwo;
+    if (name.ends_with(".bmp"))
+        return kOnePixel;
+    return std::nullopt;
 }
 
 void CheckControl(const FormDesign& form, const ControlDesign& control)
@@ -41,7 +36,10 @@ void CheckForm(const FormDesign& form)
                            CheckControl(form, image);
                            if (image.Picture == nullptr)
                                return;
-                           Expect(image.Picture->FileImage().data() == kPicture.data(), "the picture served");
+                           const TBitmap* larger = image.Picture->DoubleSize();
+                           Expect(image.Picture->FileImage().data() == kOnePixel.data() && larger != nullptr
+                                   && larger->FileImage().data() == kTwoByTwo.data(),
+                               "the picture and its double size served");
                            CheckBitmap(*image.Picture);
                        },
                        [&](const EditDesign& edit) { CheckControl(form, edit); },

@@ -30,4 +30,9 @@ inline void CheckBitmap(const TBitmap& bitmap)
     const std::int64_t block = stride * bitmap.Height();
     Expect(block <= std::numeric_limits<int>::max() && static_cast<std::uint64_t>(block) <= pixels.size(),
         "all rows within the file image and an int");
+    if (const TBitmap* larger = bitmap.DoubleSize()) {
+        Expect(larger->Width() == 2 * bitmap.Width() && larger->Height() == 2 * bitmap.Height(),
+            "a double size of twice the width and height");
+        CheckBitmap(*larger);
+    }
 }
