@@ -138,7 +138,7 @@ TEST(Icon, TheEmbeddedIconGivesItsThreeSizesTransparentOutsideItsDisc)
 TEST(Icon, RowsAreTheBitmapsOwnBytesBottomUp)
 {
     Bytes image = Bitmap(2, 3);
-    for (std::size_t i = 0; i < std::size_t { 2 * 3 * 4 }; ++i)
+    for (std::size_t i = 0; i < std::size_t { 2 } * 3 * 4; ++i)
         image[40 + i] = static_cast<std::uint8_t>(i);
     const Bytes file = IconFile({ image });
     const auto images = IconImages(file);
