@@ -4,9 +4,14 @@
 extern const EmbeddedFileEntry kEmbeddedFiles[];
 extern const std::size_t kEmbeddedFileCount;
 
+std::span<const EmbeddedFileEntry> EmbeddedFiles()
+{
+    return { kEmbeddedFiles, kEmbeddedFileCount };
+}
+
 std::optional<std::span<const std::uint8_t>> EmbeddedFile(std::string_view name)
 {
-    for (const auto& file : std::span(kEmbeddedFiles, kEmbeddedFileCount))
+    for (const auto& file : EmbeddedFiles())
         if (file.Name == name)
             return file.Bytes;
     return std::nullopt;

@@ -12,4 +12,5 @@ struct EmbeddedFileEntry {
     std::span<const std::uint8_t> Bytes;
 };
 
+std::span<const EmbeddedFileEntry> EmbeddedFiles();
 std::optional<std::span<const std::uint8_t>> EmbeddedFile(std::string_view name);

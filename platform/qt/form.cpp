@@ -1,3 +1,4 @@
+#include "platform/embedded.h"
 #include "platform/qt/accessible.h"
 #include "platform/qt/native.h"
 
@@ -9,6 +10,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +101,20 @@ QImage ScreenImage(const TBitmap& bitmap)
     return image;
 }
 
+// The embedded files lie in the program's read-only pages, mapped from its file. Once the
+// pictures are converted nothing reads them until a picture changes, so their whole pages are
+// dropped from memory; a later read maps them again from the file.
+void DropEmbeddedPages()
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    for (const auto& file : EmbeddedFiles()) {
+        const auto begin = (reinterpret_cast<std::uintptr_t>(file.Bytes.data()) + page - 1) / page * page;
+        const auto end = reinterpret_cast<std::uintptr_t>(file.Bytes.data() + file.Bytes.size()) / page * page;
+        if (begin < end)
+            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+    }
+}
+
 } // namespace
 
 void ScreenPictures::Load(const std::vector<TImage*>& images, qreal ratio)
@@ -105,6 +122,7 @@ void ScreenPictures::Load(const std::vector<TImage*>& images, qreal ratio)
     for (const TImage* image : images)
         if (const TBitmap* bitmap = image->Picture.Bitmap())
             Of(PictureFor(*bitmap, ratio));
+    DropEmbeddedPages();
 }
 
 const QImage& ScreenPictures::Of(const TBitmap& bitmap)
