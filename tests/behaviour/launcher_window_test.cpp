@@ -1,8 +1,23 @@
 #include "launcher_fixture.h"
+#include "platform/embedded.h"
 
 #include <QPalette>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
+
+std::vector<std::vector<std::uint8_t>> EmbeddedBytes()
+{
+    std::vector<std::vector<std::uint8_t>> bytes;
+    for (const auto& file : EmbeddedFiles())
+        bytes.emplace_back(file.Bytes.begin(), file.Bytes.end());
+    return bytes;
+}
+
+// Read before any window is shown and lets go of their pages.
+const std::vector<std::vector<std::uint8_t>> kEmbeddedBeforeShowing = EmbeddedBytes();
 
 using KeyFieldAtStart = LauncherWindow;
 
@@ -78,6 +93,12 @@ TEST_F(LauncherWindow, HasAFixedClientAreaAndTheFieldInItsPlace)
     EXPECT_EQ(Field().geometry(), Layout().Field);
     EXPECT_FALSE(Field().hasFrame());
     EXPECT_EQ(Field().font().pixelSize(), 11);
+}
+
+TEST_F(LauncherWindow, ReadsTheEmbeddedFilesUnchangedOnceShown)
+{
+    EXPECT_EQ(kEmbeddedBeforeShowing.size(), EmbeddedFiles().size());
+    EXPECT_TRUE(EmbeddedBytes() == kEmbeddedBeforeShowing);
 }
 
 } // namespace
