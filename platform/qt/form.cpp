@@ -106,12 +106,14 @@ QImage ScreenImage(const TBitmap& bitmap)
 // dropped from memory; a later read maps them again from the file.
 void DropEmbeddedPages()
 {
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     for (const auto& file : EmbeddedFiles()) {
-        const auto begin = (reinterpret_cast<std::uintptr_t>(file.Bytes.data()) + page - 1) / page * page;
-        const auto end = reinterpret_cast<std::uintptr_t>(file.Bytes.data() + file.Bytes.size()) / page * page;
-        if (begin < end)
-            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+        // From the first page boundary inside the file, whole pages only.
+        const std::size_t skip = (page - reinterpret_cast<std::uintptr_t>(file.Bytes.data()) % page) % page;
+        if (file.Bytes.size() < skip + page)
+            continue;
+        auto* first = const_cast<std::uint8_t*>(file.Bytes.data() + skip);
+        madvise(first, (file.Bytes.size() - skip) / page * page, MADV_DONTNEED);
     }
 }
 
