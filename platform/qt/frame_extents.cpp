@@ -16,6 +16,18 @@
 
 namespace {
 
+// Off X11 (Wayland, offscreen) there is no connection and nothing to ask.
+xcb_connection_t* X11Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+const xcb_screen_t& RootScreen(xcb_connection_t* connection)
+{
+    return *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+}
+
 template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // A window manager that lists the request but does not answer must not hold up the start.
@@ -93,14 +105,13 @@ private:
 
 FrameExtentsRequest::FrameExtentsRequest(QWidget& window)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    connection_ = x11 != nullptr ? x11->connection() : nullptr;
+    connection_ = X11Connection();
     if (connection_ == nullptr)
         return;
     window_ = static_cast<xcb_window_t>(window.winId());
     const auto [supported, request, extents]
         = Atoms(connection_, { "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS" });
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    const xcb_window_t root = RootScreen(connection_).root;
     if (!WindowManagerAnswers(connection_, root, supported, request)) {
         connection_ = nullptr;
         return;
@@ -146,9 +157,9 @@ std::optional<QMargins> FrameExtentsRequest::Await() const
 // On X11 the root window spans every monitor.
 std::optional<QSize> DesktopSizeInDevicePixels()
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr)
         return std::nullopt;
-    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data;
-    return QSize(root->width_in_pixels, root->height_in_pixels);
+    const xcb_screen_t& root = RootScreen(connection);
+    return QSize(root.width_in_pixels, root.height_in_pixels);
 }
