@@ -54,16 +54,22 @@ class Unpacked(unittest.TestCase):
         self.assertEqual(metainfo.returncode, 0, metainfo.stdout)
         self.assertEqual(flagged(metainfo.stdout, "E", "W"), [], metainfo.stdout)
 
-    def test_depends_on_its_libraries_font_and_browser_hand_off(self):
+    def test_depends_on_its_libraries_fonts_and_browser_hand_off(self):
         fields = run("dpkg-deb", "-f", self.deb, "Package", "Depends", "Recommends", check=True).stdout
         self.assertIn(f"Package: {NAME}\n", fields)
-        for needed in ("libqt6widgets6", "libc6", "fonts-liberation2", "xdg-utils"):
+        for needed in ("libqt6widgets6", "libc6", "fonts-liberation2", "fonts-dejavu-core", "xdg-utils"):
             self.assertRegex(fields, rf"Depends: .*\b{needed}\b")
         self.assertIn("Recommends: qt6-wayland", fields)
 
-    def test_lintian_reports_no_error_or_warning(self):
-        report = run("lintian", "--pedantic", self.deb, timeout=300)
+    def test_lintian_reports_no_error_warning_or_missing_hardening(self):
+        report = run("lintian", "--pedantic", "--display-info", self.deb, timeout=300)
         self.assertEqual(flagged(report.stdout, "E", "W"), [], report.stdout)
+        self.assertNotIn("hardening-", report.stdout)
+
+    def test_the_program_is_built_with_debians_hardening(self):
+        # Debian 12's C start files carry no control-flow marks, so that check cannot pass here.
+        check = run("hardening-check", "--nocfprotection", self.path("usr/bin/quorian-downloader"))
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
 
 
 class StartedFromItsMenuEntry(unittest.TestCase):

@@ -3,6 +3,7 @@ installer runs silently for the user alone, leaves a Start menu shortcut and an 
 the program starts from the shortcut's target and reaches the browser, and the silent
 uninstaller takes everything away again."""
 
+import contextlib
 import filecmp
 import glob
 import os
@@ -49,6 +50,20 @@ def shortcut(path):
         else:
             strings.append(None)
     return target, (strings[4], icon_index)
+
+
+def version_string(path, key):
+    """One value of a program file's version information, as Windows shows it in its properties."""
+    with open(path, "rb") as program:
+        data = program.read()
+    # Each entry: its length, its value's length in characters, its type, the key, padding, the value.
+    at = data.find(key.encode("utf-16-le") + b"\0\0")
+    if at < 6:
+        return None
+    characters = struct.unpack_from("<H", data, at - 4)[0]
+    value = at + 2 * len(key) + 2
+    value += -(value - (at - 6)) % 4
+    return data[value:value + 2 * characters].decode("utf-16-le").rstrip("\0")
 
 
 def registry_values(env, key):
@@ -103,14 +118,31 @@ class Installer(unittest.TestCase):
         """Waits until every Wine process has ended, so that files and the registry are written."""
         subprocess.run(["wineserver", "-w"], env=self.env, timeout=120)
 
+    def test_the_installer_says_what_it_is(self):
+        version = os.path.basename(self.installer).split("-")[2]
+        self.assertEqual({key: version_string(self.installer, key) for key in
+                          ("ProductName", "CompanyName", "ProductVersion", "FileDescription")},
+                         {"ProductName": "Quorian Downloader", "CompanyName": "Tarnovi", "ProductVersion": version,
+                          "FileDescription": f"Quorian Downloader {version} Setup"})
+
+    def install(self, *options):
+        """Installs silently and returns the uninstall entry."""
+        self.settle()
+        self.assertEqual(self.wine(self.installer, "/S", *options).returncode, 0)
+        self.settle()
+        entry = registry_values(self.env, UNINSTALL_KEY)
+        self.assertIsNotNone(entry, "no uninstall entry")
+        return entry
+
+    def uninstall(self, folder):
+        done = self.wine(f"{folder}\\Uninstall.exe", "/S")
+        self.settle()
+        return done.returncode
+
     def test_installs_silently_for_the_user_runs_and_uninstalls_without_a_trace(self):
         self.settle()
         before = profile_files()
-        self.assertEqual(self.wine(self.installer, "/S").returncode, 0)
-        self.settle()
-
-        entry = registry_values(self.env, UNINSTALL_KEY)
-        self.assertIsNotNone(entry, "no uninstall entry")
+        entry = self.install()
         self.assertEqual(entry["DisplayName"], "Quorian Downloader")
         folder = entry["InstallLocation"]
         self.assertRegex(folder, r"^C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Quorian Downloader$")
@@ -127,8 +159,7 @@ class Installer(unittest.TestCase):
 
         self.starts_and_hands_off_a_key(target)
 
-        self.assertEqual(self.wine(f"{folder}\\Uninstall.exe", "/S").returncode, 0)
-        self.settle()
+        self.assertEqual(self.uninstall(folder), 0)
         self.assertIsNone(registry_values(self.env, UNINSTALL_KEY))
         # The uninstaller runs from a copy in the temporary folder, which goes at the next restart.
         self.wine("wineboot", "--restart")
@@ -138,20 +169,53 @@ class Installer(unittest.TestCase):
             with open(os.path.join(PREFIX, hive), encoding="utf-8", errors="replace") as registry:
                 self.assertNotIn("Quorian", registry.read(), hive)
 
-    def starts_and_hands_off_a_key(self, program):
-        shutil.rmtree(LAUNCHES, ignore_errors=True)
+    def test_refuses_to_uninstall_the_running_program_and_removes_the_folder_it_made(self):
+        # Without blanks: Wine quotes an argument with blanks, and NSIS reads /D= and _?= unquoted.
+        made = r"C:\MadeForQuorian"
+        folder = made + r"\Quorian"
+        self.assertEqual(self.install(f"/D={folder}")["InstallLocation"], folder)
+        installed = self.files_in(made)
+
+        with self.running(folder + r"\QuorianDownloader.exe") as driver:
+            # Run in place, as a deployment tool that waits for it does (the entry's command line
+            # runs a copy and returns at once), so that its exit code comes back.
+            refused = self.wine(f"{folder}\\Uninstall.exe", "/S", f"_?={folder}")
+            self.assertEqual(refused.returncode, 2)
+            self.assertEqual(self.files_in(made), installed)
+            self.assertIsNotNone(registry_values(self.env, UNINSTALL_KEY), "the entry went")
+            self.assertTrue(driver("state")["form"]["visible"])
+
+        self.assertEqual(self.uninstall(folder), 0)
+        self.assertIsNone(registry_values(self.env, UNINSTALL_KEY))
+        self.assertFalse(os.path.exists(self.host_path(made)), "the folder made for /D= is left")
+
+    def host_path(self, path):
+        return os.path.join(PREFIX, "drive_c", path[len("C:\\"):].replace("\\", "/"))
+
+    def files_in(self, folder):
+        root = self.host_path(folder)
+        return sorted(os.path.relpath(os.path.join(at, name), root) for at, _, names in os.walk(root) for name in names)
+
+    @contextlib.contextmanager
+    def running(self, program):
+        """The installed program started and focused; closed again, exit code 0, at the end."""
         driver = Driver(self.env, program)
         try:
             driver("start", 1)
             self.assertTrue(wait_for(lambda: (driver("state")["input"].get("focus") == "field")), driver("state"))
-            driver("type", "INSTALLED-KEY")
-            driver("key", VK_RETURN)
-            self.assertTrue(wait_for(lambda: launch_command_lines(), timeout=10))
-            self.assertRegex(launch_command_lines()[0], r'" "https://[^"]*\?key=INSTALLED-KEY"$')
+            yield driver
             driver("post", "form", f"{WM_CLOSE:x}", "0")
             self.assertEqual(driver("exit", 10000)["exit"], 0)
         finally:
             driver.close()
+
+    def starts_and_hands_off_a_key(self, program):
+        shutil.rmtree(LAUNCHES, ignore_errors=True)
+        with self.running(program) as driver:
+            driver("type", "INSTALLED-KEY")
+            driver("key", VK_RETURN)
+            self.assertTrue(wait_for(lambda: launch_command_lines(), timeout=10))
+            self.assertRegex(launch_command_lines()[0], r'" "https://[^"]*\?key=INSTALLED-KEY"$')
 
 
 if __name__ == "__main__":
