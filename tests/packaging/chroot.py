@@ -1,0 +1,90 @@
+"""Clean minimal Debian systems in chroots: made once with debootstrap from the package registry
+this machine's apt uses and kept as a tarball, then unpacked afresh for each use."""
+
+import os
+import shutil
+import subprocess
+import tarfile
+import unittest
+
+from package import run
+
+
+def registry():
+    """The address of the Debian archive that apt uses here."""
+    targets = run("apt-get", "indextargets", "--format", "$(REPO_URI) $(LABEL)").stdout.split("\n")
+    for line in targets:
+        address, _, label = line.partition(" ")
+        if label == "Debian":
+            return address
+    raise unittest.SkipTest("apt here uses no Debian archive to make a clean system from")
+
+
+def base_tarball(suite, cache):
+    """The tarball of a fresh `debootstrap --variant=minbase` of the suite, made once into cache."""
+    tarball = os.path.join(cache, f"{suite}-minbase.tar")
+    if os.path.exists(tarball):
+        return tarball
+    os.makedirs(cache, exist_ok=True)
+    tree = os.path.join(cache, f"{suite}-debootstrap")
+    remove_tree(tree)
+    made = run("debootstrap", "--variant=minbase", suite, tree, registry(), timeout=1200)
+    if made.returncode != 0:
+        remove_tree(tree)
+        last = (made.stdout + made.stderr).strip().splitlines()[-1:] or ["no output"]
+        raise unittest.SkipTest(f"debootstrap could not make {suite} from {registry()}: {last[0]}")
+    with tarfile.open(tarball + ".part", "w") as archive:
+        archive.add(tree, arcname=".")
+    os.rename(tarball + ".part", tarball)
+    remove_tree(tree)
+    return tarball
+
+
+def remove_tree(tree):
+    """Removes a chroot's tree, never through a file system still mounted in it."""
+    for mounted in ("proc", "dev"):
+        if subprocess.run(["mountpoint", "-q", os.path.join(tree, mounted)]).returncode == 0:
+            raise RuntimeError(f"{tree}/{mounted} is still mounted; it is left in place")
+    if os.path.lexists(tree):
+        subprocess.run(["rm", "-rf", "--one-file-system", tree], check=True)
+
+
+class CleanSystem:
+    """A fresh copy of the suite's minimal system. Commands run in it see /proc and /dev through
+    mounts of their own mount namespace, which end with the command's last process."""
+
+    def __init__(self, suite, cache):
+        self.suite = suite
+        self.root = os.path.join(cache, f"{suite}-root")
+        remove_tree(self.root)
+        with tarfile.open(base_tarball(suite, cache)) as archive:
+            archive.extractall(self.root, numeric_owner=True)
+        shutil.copy("/etc/resolv.conf", os.path.join(self.root, "etc/resolv.conf"))
+
+    def command(self, *command, env=()):
+        """The command line that runs `command` inside, with only the given environment."""
+        inner = ["env", "-i", "HOME=/root", "PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LANG=C.UTF-8", *env, *command]
+        return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                'mount --rbind /dev "$0/dev" && mount -t proc proc "$0/proc" && exec chroot "$0" "$@"',
+                self.root, *inner]
+
+    def run(self, *command, timeout=600):
+        return run(*self.command(*command), timeout=timeout)
+
+    def apt_install(self, *packages):
+        """apt-get install without recommends, as a user of the package does."""
+        return self.run("env", "DEBIAN_FRONTEND=noninteractive", "sh", "-c",
+                        'apt-get update -q && apt-get install -y -q --no-install-recommends "$@"', "apt", *packages)
+
+    def path(self, inside):
+        return os.path.join(self.root, inside.lstrip("/"))
+
+    def write(self, inside, text, mode=0o644):
+        path = self.path(inside)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as file:
+            file.write(text)
+        os.chmod(path, mode)
+
+    def remove(self):
+        remove_tree(self.root)

@@ -1,0 +1,99 @@
+"""The .deb on clean minimal Debian 12 and 13 systems: apt installs it with its dependencies alone,
+the desktop's sans-serif is a sans face, and the program starts, shows its window on an X server
+and hands a typed key through the system's own xdg-open to a stand-in browser. Needs root for
+chroot; the minimal systems are made once and kept in the build folder."""
+
+import os
+import subprocess
+import unittest
+
+from chroot import CleanSystem
+from layout import BASE_ADDRESS
+from package import deb, run
+from xsession import XSession
+from desktop import SHOWN_TITLE, wait_for
+
+CACHE = os.environ.get("CHROOT_CACHE", "")
+# What a browser gets, NUL after each argument, one file for all its starts.
+BROWSER = "#!/bin/sh\nprintf '%s\\0' \"$@\" >> /tmp/browser-arguments\n"
+BROWSER_ENTRY = ("[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=/usr/local/bin/browser %u\n"
+                 "MimeType=x-scheme-handler/https;\n")
+DEFAULT_BROWSER = "[Default Applications]\nx-scheme-handler/https=standin-browser.desktop\n"
+KEY = "CLEAN-SYSTEM-12345"
+
+
+def machine_can_chroot():
+    if os.geteuid() != 0:
+        return "a chroot needs root; CI runs this test as root"
+    if not CACHE:
+        return "run through ctest: CHROOT_CACHE is missing"
+    probe = run("unshare", "--mount", "--propagation", "private", "true")
+    if probe.returncode != 0:
+        return f"this machine cannot give a chroot its own mounts: {probe.stderr.strip()}"
+    return None
+
+
+class CleanDebian:
+    suite = ""
+
+    @classmethod
+    def setUpClass(cls):
+        reason = machine_can_chroot()
+        if reason:
+            raise unittest.SkipTest(reason)
+        cls.deb = deb()
+        cls.system = CleanSystem(cls.suite, CACHE)
+        run("cp", cls.deb, cls.system.path("/tmp/"), check=True)
+        # The package alone first: apt picks among alternatives (fonts) as a user's apt would.
+        cls.installed = cls.system.apt_install(os.path.join("/tmp", os.path.basename(cls.deb)))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.system.remove()
+
+    def test_installs_finds_a_sans_face_and_hands_off_a_typed_key(self):
+        self.assertEqual(self.installed.returncode, 0, self.installed.stdout + self.installed.stderr)
+        tools = self.system.apt_install("fontconfig")
+        self.assertEqual(tools.returncode, 0, tools.stdout + tools.stderr)
+        self.assertRegex(self.system.run("fc-match", "sans-serif").stdout, r'^DejaVuSans\.ttf: "DejaVu Sans"')
+
+        self.system.write("/usr/local/bin/browser", BROWSER, 0o755)
+        self.system.write("/root/.local/share/applications/standin-browser.desktop", BROWSER_ENTRY)
+        self.system.write("/root/.config/mimeapps.list", DEFAULT_BROWSER)
+        with XSession() as env:
+            # The X server is this machine's; the chroot reaches it through its abstract socket.
+            launcher = subprocess.Popen(self.system.command(
+                "quorian-downloader", env=(f"DISPLAY={env['DISPLAY']}", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent")),
+                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            try:
+                window = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$",
+                                              env=env).stdout.split(), timeout=30)
+                self.assertTrue(window, "the launcher window did not appear")
+                run("xdotool", "windowactivate", "--sync", window[0], env=env)
+                run("xdotool", "key", "ctrl+a", env=env)
+                run("xdotool", "type", KEY, env=env)
+                run("xdotool", "key", "Return", env=env)
+                self.assertEqual(wait_for(self.browser_starts, timeout=20), [BASE_ADDRESS + KEY])
+            finally:
+                launcher.terminate()
+                launcher.wait(timeout=30)
+                launcher.stderr.close()
+
+    def browser_starts(self):
+        path = self.system.path("/tmp/browser-arguments")
+        if not os.path.exists(path):
+            return None
+        with open(path, encoding="utf-8") as arguments:
+            return arguments.read().split("\0")[:-1]
+
+
+class Debian12(CleanDebian, unittest.TestCase):
+    suite = "bookworm"
+
+
+class Debian13(CleanDebian, unittest.TestCase):
+    suite = "trixie"
+
+
+if __name__ == "__main__":
+    unittest.main()
