@@ -1,5 +1,7 @@
 #include "app/main.h"
 
+#include "app/launcher_class.h"
+#include "app/notices.h"
 #include "handoff/page_address.h"
 #include "handoff/trim.h"
 #include "platform/application.h"
@@ -20,14 +22,12 @@ constexpr auto kPressDuration = std::chrono::milliseconds(200);
 TForm1::TForm1()
 {
     LoadDesign("main.design",
-        {
-            .Fields = { { "BackgroundImage", &BackgroundImage }, { "BtnImage", &BtnImage },
-                { "DownBtnImage", &DownBtnImage }, { "UpBtnImage", &UpBtnImage }, { "RegKeyEdit", &RegKeyEdit } },
-            .Methods = { { "FormShow", TNotifyEvent([this](TObject* s) { FormShow(s); }) },
-                { "BtnImageClick", TNotifyEvent([this](TObject* s) { BtnImageClick(s); }) },
-                { "RegKeyEditKeyDown",
-                    TKeyEvent([this](TObject* s, Word& k, TShiftState sh) { RegKeyEditKeyDown(s, k, sh); }) } },
-        });
+        LauncherClass({ &BackgroundImage, &BtnImage, &DownBtnImage, &UpBtnImage, &RegKeyEdit },
+            {
+                [this](TObject* s) { FormShow(s); },
+                [this](TObject* s) { BtnImageClick(s); },
+                [this](TObject* s, Word& k, TShiftState sh) { RegKeyEditKeyDown(s, k, sh); },
+            }));
 }
 
 void TForm1::FormShow(TObject* /*Sender*/)
@@ -42,10 +42,11 @@ void TForm1::BtnImageClick(TObject* /*Sender*/)
     Update();
     std::this_thread::sleep_for(kPressDuration);
     BtnImage->Picture.Assign(UpBtnImage->Picture);
-    if (const auto address = PageAddress(Trim(RegKeyEdit->Text())))
-        OpenWithDefaultHandler(Application->Handle(), *address);
-    else
-        ReportKeyTooLong();
+    const auto address = PageAddress(Trim(RegKeyEdit->Text()));
+    if (!address)
+        WriteNotice(KeyTooLongLine());
+    else if (const auto failure = OpenWithDefaultHandler(Application->Handle(), *address))
+        WriteNotice(FailureLine(*failure));
 }
 
 void TForm1::RegKeyEditKeyDown(TObject* /*Sender*/, Word& Key, TShiftState /*Shift*/)

@@ -1,18 +1,18 @@
 #include "app/main.h"
+#include "app/notices.h"
 #include "platform/application.h"
-
-#include <cstdio>
+#include "platform/shell.h"
 
 int main()
 {
+    Application->OnFailure = [](const PlatformFailure& failure) { ShowFailure(FailureLine(failure)); };
     try {
         Application->Initialize();
         Application->SetTitle(kStartupTitle);
         Application->CreateForm(Form1);
         Application->Run();
     } catch (const DesignError& e) {
-        // Only a broken build can get here: the design is embedded.
-        std::fprintf(stderr, "quorian-downloader: %s\n", e.what());
+        ShowFailure(FailureLine(e));
         return 1;
     }
     return 0;

@@ -1,5 +1,52 @@
 #include "platform/application.h"
 
+#include "platform/backend.h"
+
+#include <cstdlib>
+
 // Never destroyed: Run tears down the forms and the windowing system itself, before the
 // program's static objects go, which toolkits do not survive.
 TApplication* Application = new TApplication;
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    native_ = CreateNativeApplication();
+    native_->SetTitle(title_, MainWindow());
+}
+
+void TApplication::SetTitle(const std::string& title)
+{
+    title_ = title;
+    if (native_)
+        native_->SetTitle(title, MainWindow());
+}
+
+void TApplication::Run()
+{
+    native_->Run(MainWindow());
+    // Torn down here, in order, rather than among the program's static objects.
+    forms_.clear();
+    native_.reset();
+}
+
+TWindowHandle TApplication::Handle() const
+{
+    const TWindowHandle own = native_ ? native_->Handle() : 0;
+    return own != 0 ? own : MainWindow();
+}
+
+TWindowHandle TApplication::MainWindow() const
+{
+    return MainForm() != nullptr ? MainForm()->Handle() : 0;
+}
+
+void EndWithFailure(const PlatformFailure& failure)
+{
+    if (Application->OnFailure)
+        Application->OnFailure(failure);
+    std::_Exit(1);
+}

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "platform/failure.h"
 #include "platform/form.h"
 #include "platform/types.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class NativeApplication;
 
 class TApplication : public TObject {
 public:
     TApplication();
     ~TApplication() override;
 
-    // Brings up the windowing system; ends the process with a one-line message when it cannot.
+    // Brings up the windowing system.
     void Initialize();
 
     // The title of the program's task bar entry.
@@ -26,7 +30,7 @@ public:
         reference = form.get();
         forms_.push_back(std::move(form));
         if (forms_.size() == 1)
-            MainFormCreated();
+            SetTitle(title_); // the main window carries the task bar entry
     }
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
@@ -35,12 +39,14 @@ public:
     void Run();
     TWindowHandle Handle() const;
 
-    struct Native;
+    // Told what the platform could not do when it cannot go on; the program then ends with
+    // exit code 1.
+    std::function<void(const PlatformFailure&)> OnFailure;
 
 private:
-    void MainFormCreated();
+    TWindowHandle MainWindow() const;
 
-    std::unique_ptr<Native> native_; // outlives the forms, which are destroyed first
+    std::unique_ptr<NativeApplication> native_; // outlives the forms, which are destroyed first
     std::vector<std::unique_ptr<TForm>> forms_;
     std::string title_;
 };

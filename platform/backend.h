@@ -1,45 +1,114 @@
 #pragma once
 
-// What the neutral layer and its backends share and a form's author never sees: app/ does not
-// include this.
+// The contract between the neutral window layer and a backend: everything a backend provides
+// (a native window, a native field, the application, and the shell functions of
+// platform/shell.h), and the one way its events come in, which the neutral layer implements.
+// A form's author never sees it: app/ does not include this.
 
-#include "platform/form.h"
+#include "platform/failure.h"
+#include "platform/shell.h"
+#include "platform/types.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TImage;
+struct EditDesign;
+struct FormDesign;
+
+// --- What comes in: the neutral layer implements these, a backend reports to them ----------
+
+// A window's events, and what it paints.
+class FormEvents {
+public:
+    // The picture controls, bottom first, as the backend paints them.
+    virtual const std::vector<TImage*>& Images() const = 0;
+    // While the window is shown for the first time, before it is first drawn.
+    virtual void Showing() = 0;
+    virtual void MouseDown(TPoint at, bool secondOfDoubleClick) = 0;
+    virtual void MouseUp(TPoint at) = 0;
+    // A complete click on a picture control, whether the mouse made it or assistive technology
+    // pressed it.
+    virtual void Click(TImage& image) = 0;
+
+protected:
+    ~FormEvents() = default;
+};
+
+// A text field's events.
+class FieldEvents {
+public:
+    // Before the field's own handling, with the backend's virtual key code (0 where it has
+    // none); false when the key stroke must not go on to the field, nor its character.
+    virtual bool KeyDown(Word key, TShiftState shift) = 0;
+    // byClick: the mouse put the focus there, and places the caret itself.
+    virtual void FocusGained(bool byClick) = 0;
+    // windowKeepsIt: only the window went inactive, or a popup of it took the focus; the field
+    // stays the window's focused control.
+    virtual void FocusLost(bool windowKeepsIt) = 0;
+
+protected:
+    ~FieldEvents() = default;
+};
+
+// --- What a backend provides ----------------------------------------------------------------
+
+// The single-line text field, a native child of its window.
+class NativeField {
+public:
+    virtual ~NativeField() = default;
+    virtual std::string Text() const = 0;
+    // Becomes the control that has the focus whenever its window is active.
+    virtual void Focus() = 0;
+    virtual void SelectAll() = 0;
+};
+
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+    virtual std::string Caption() const = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    // Reports Showing the first time; later calls bring the window back.
+    virtual void Show() = 0;
+    // Marks part of the client area for repainting.
+    virtual void Invalidate(const TRect& area) = 0;
+    // Carries out the pending repaints at once, so that they reach the screen now.
+    virtual void UpdateNow() = 0;
+    virtual TWindowHandle Handle() const = 0;
+    // The platform's standard error box over the window; returns once it is closed.
+    virtual void ShowErrorBox(const std::string& title, const std::string& message) = 0;
+    virtual std::unique_ptr<NativeField> CreateField(FieldEvents& events, const EditDesign& design) = 0;
+};
+
+// The program's main window is named by its handle, 0 while there is none.
+class NativeApplication {
+public:
+    virtual ~NativeApplication() = default;
+    // The title of the program's task bar entry.
+    virtual void SetTitle(const std::string& title, TWindowHandle mainWindow) = 0;
+    // Shows the main window as the program was started to, and dispatches messages until it is
+    // closed.
+    virtual void Run(TWindowHandle mainWindow) = 0;
+    // The application's own window, which owns the others; 0 where the toolkit has none.
+    virtual TWindowHandle Handle() const = 0;
+};
+
+// Brings up the windowing system.
+std::unique_ptr<NativeApplication> CreateNativeApplication();
+// A window from its design, still hidden.
+std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormDesign& design);
+
+// --- What the neutral layer offers a backend ------------------------------------------------
+
+// Ends the program, exit code 1, when the platform cannot go on; the program words the failure.
+[[noreturn]] void EndWithFailure(const PlatformFailure& failure);
+
+// Runs a handler bound from the design; a failure is shown in the window's error box, titled
+// with the application's title.
+void Dispatch(NativeWindow& window, const std::function<void()>& handler);
 
 // Calls a handler bound from the design. When it throws, showFailure is given what went wrong and
 // the call returns: the program goes on, and no exception unwinds through the toolkit's frames.
 void CallHandler(const std::function<void()>& handler, const std::function<void(const std::string&)>& showFailure);
-
-// The platform's error box over the form, titled with the application's title; each backend
-// shows its own.
-void ShowErrorBox(const TForm& form, const std::string& message);
-
-struct BackendAccess {
-    using FormNative = TForm::Native;
-    using EditNative = TEdit::Native;
-
-    static FormNative& NativeOf(const TForm& form) { return *form.native_; }
-    static EditNative& NativeOf(const TEdit& edit) { return *edit.native_; }
-    // The picture controls, bottom first, as the backend paints them.
-    static const std::vector<TImage*>& Images(const TForm& form) { return form.images_; }
-    // Asks for a repaint of part of the form's client area; the backend's own.
-    static void Invalidate(TForm& form, const TRect& area);
-
-    // What the backend reports; each runs the handler that the design bound to it, if any.
-    static void Showing(TForm& form);
-    static void MouseDown(TForm& form, TPoint at, bool secondOfDoubleClick);
-    static void MouseUp(TForm& form, TPoint at);
-    // A complete click on a picture control, whether the mouse made it or assistive technology
-    // pressed it.
-    static void Click(TForm& form, TImage& image);
-    // Before the field's own handling; false when the handler set the key to 0, and then the
-    // key stroke does not go on to the field.
-    static bool KeyDown(TEdit& edit, Word key, TShiftState shift);
-
-private:
-    // The one way in for handlers bound from the design.
-    static void Dispatch(const TForm& form, const std::function<void()>& handler);
-};

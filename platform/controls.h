@@ -1,13 +1,17 @@
 #pragma once
 
 #include "platform/bitmap.h"
-#include "platform/design.h"
 #include "platform/types.h"
 
 #include <memory>
 #include <string>
 
 class TForm;
+class NativeField;
+class NativeWindow;
+struct ControlDesign;
+struct EditDesign;
+struct ImageDesign;
 
 class TControl : public TObject {
 public:
@@ -18,15 +22,7 @@ public:
     const std::string AccessibleDescription;
 
 protected:
-    TControl(TForm& parent, const ControlDesign& design)
-        : Name(design.Name)
-        , BoundsRect(design.Bounds())
-        , Visible(design.Visible)
-        , AccessibleName(design.AccessibleName)
-        , AccessibleDescription(design.AccessibleDescription)
-        , Parent(parent)
-    {
-    }
+    TControl(TForm& parent, const ControlDesign& design);
 
     TForm& Parent;
 };
@@ -44,15 +40,19 @@ public:
 // The single-line text field, a native child window of its form.
 class TEdit : public TControl {
 public:
-    TEdit(TForm& parent, const EditDesign& design);
+    TEdit(TForm& parent, const EditDesign& design, NativeWindow& window);
     ~TEdit() override;
 
     std::string Text() const;
+    // Makes it the control that has the focus whenever its window is active.
+    void SetFocus();
     TKeyEvent OnKeyDown;
 
 private:
-    friend struct BackendAccess; // the native field and its key input are the backend's
+    struct Events;
 
-    struct Native;
-    std::unique_ptr<Native> native_;
+    const bool autoSelect_;
+    bool isFocusedControl_ = false; // stays so while the window is merely inactive
+    std::unique_ptr<Events> events_;
+    std::unique_ptr<NativeField> native_;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/bitmap.h"
+#include "platform/design_error.h"
 #include "platform/types.h"
 
 #include <functional>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -31,14 +31,6 @@ constexpr TFontStyles fsBold = 1;
 constexpr TFontStyles fsItalic = 2;
 constexpr TFontStyles fsUnderline = 4;
 constexpr TFontStyles fsStrikeOut = 8;
-
-class DesignError : public std::runtime_error {
-public:
-    DesignError(std::string_view file, int line, const std::string& what)
-        : std::runtime_error(std::string(file) + ":" + std::to_string(line) + ": " + what)
-    {
-    }
-};
 
 // A name the design refers to (a handler or a control), with where it stands.
 struct DesignReference {

@@ -1,6 +1,8 @@
 #include "platform/form.h"
 
+#include "platform/application.h"
 #include "platform/backend.h"
+#include "platform/binding.h"
 #include "platform/embedded.h"
 
 #include <algorithm>
@@ -16,39 +18,6 @@ std::string_view DesignText(std::string_view designFile)
     if (!file)
         throw DesignError(designFile, 0, "no such design is embedded");
     return { reinterpret_cast<const char*>(file->data()), file->size() };
-}
-
-template <class Kind, class Map>
-void RequireKind(const Map& map, const DesignReference& reference, std::string_view fileName, const char* kindName)
-{
-    const auto found = map.find(reference.Name);
-    if (found == map.end())
-        throw DesignError(fileName, reference.Line, "the form class has no '" + reference.Name + "'");
-    if (!std::holds_alternative<Kind>(found->second))
-        throw DesignError(fileName, reference.Line, "'" + reference.Name + "' is not " + kindName);
-}
-
-template <class Kind>
-void RequireHandler(
-    const Published& published, const DesignReference& handler, std::string_view fileName, const char* kindName)
-{
-    if (!handler.Empty())
-        RequireKind<Kind>(published.Methods, handler, fileName, kindName);
-}
-
-constexpr const char* kNotifyHandler = "a notify handler (Sender)";
-constexpr const char* kKeyHandler = "a key handler (Sender, Key, Shift)";
-
-const ControlDesign& Common(const AnyControlDesign& control)
-{
-    return std::visit([](const ControlDesign& common) -> const ControlDesign& { return common; }, control);
-}
-
-bool HasControl(const FormDesign& design, const std::string& name, bool textFieldOnly)
-{
-    return std::any_of(design.Controls.begin(), design.Controls.end(), [&](const AnyControlDesign& control) {
-        return Common(control).Name == name && (!textFieldOnly || std::holds_alternative<EditDesign>(control));
-    });
 }
 
 // Only called once CheckBindings has found the handler of the right kind, or none.
@@ -71,64 +40,6 @@ TImage* ImageAt(const std::vector<TImage*>& images, TPoint at)
 
 } // namespace
 
-void CheckBindings(const FormDesign& design, const Published& published)
-{
-    const std::string_view file = design.FileName;
-    RequireHandler<TNotifyEvent>(published, design.OnShow, file, kNotifyHandler);
-    for (const auto& control : design.Controls)
-        std::visit(Overloaded {
-                       [&](const ImageDesign& image) {
-                           RequireKind<TImage**>(published.Fields, { image.Name, image.Line }, file, "a TImage field");
-                           RequireHandler<TNotifyEvent>(published, image.OnClick, file, kNotifyHandler);
-                       },
-                       [&](const EditDesign& edit) {
-                           RequireKind<TEdit**>(published.Fields, { edit.Name, edit.Line }, file, "a TEdit field");
-                           RequireHandler<TKeyEvent>(published, edit.OnKeyDown, file, kKeyHandler);
-                       },
-                   },
-            control);
-    for (const auto& field : published.Fields)
-        if (!HasControl(design, field.first, false))
-            throw DesignError(file, design.Line, "the design has no control for the field '" + field.first + "'");
-    if (!design.ActiveControl.Empty() && !HasControl(design, design.ActiveControl.Name, true))
-        throw DesignError(file, design.ActiveControl.Line,
-            "the active control '" + design.ActiveControl.Name + "' is not a text field of this form");
-}
-
-TImage::TImage(TForm& parent, const ImageDesign& design)
-    : TControl(parent, design)
-{
-    Picture.Assign(design.Picture);
-    Picture.OnChange = [this] { BackendAccess::Invalidate(Parent, BoundsRect); };
-}
-
-void TForm::LoadDesign(std::string_view designFile, const Published& published)
-{
-    const FormDesign design = ReadDesign(DesignText(designFile), designFile, EmbeddedFile);
-    CheckBindings(design, published);
-    CreateNative(design);
-    OnShow = BoundHandler<TNotifyEvent>(published, design.OnShow);
-    for (const auto& control : design.Controls)
-        std::visit(Overloaded {
-                       [&](const ImageDesign& image) {
-                           auto made = std::make_unique<TImage>(*this, image);
-                           made->OnClick = BoundHandler<TNotifyEvent>(published, image.OnClick);
-                           BindField(published, image.Name, made.get());
-                           images_.push_back(made.get());
-                           controls_.push_back(std::move(made));
-                       },
-                       [&](const EditDesign& edit) {
-                           auto made = std::make_unique<TEdit>(*this, edit);
-                           made->OnKeyDown = BoundHandler<TKeyEvent>(published, edit.OnKeyDown);
-                           BindField(published, edit.Name, made.get());
-                           if (design.ActiveControl.Name == edit.Name)
-                               SetActiveControl(*made);
-                           controls_.push_back(std::move(made));
-                       },
-                   },
-            control);
-}
-
 void CallHandler(const std::function<void()>& handler, const std::function<void(const std::string&)>& showFailure)
 {
     try {
@@ -140,42 +51,103 @@ void CallHandler(const std::function<void()>& handler, const std::function<void(
     }
 }
 
-void BackendAccess::Dispatch(const TForm& form, const std::function<void()>& handler)
+void Dispatch(NativeWindow& window, const std::function<void()>& handler)
 {
-    CallHandler(handler, [&](const std::string& message) { ShowErrorBox(form, message); });
+    CallHandler(handler, [&](const std::string& message) { window.ShowErrorBox(Application->Title(), message); });
 }
 
-void BackendAccess::Showing(TForm& form)
+struct TForm::Events final : FormEvents {
+    explicit Events(TForm& form)
+        : Form(form)
+    {
+    }
+
+    const std::vector<TImage*>& Images() const override { return Form.images_; }
+
+    void Showing() override
+    {
+        if (Form.OnShow)
+            Dispatch(*Form.native_, [&] { Form.OnShow(&Form); });
+    }
+
+    void MouseDown(TPoint at, bool secondOfDoubleClick) override
+    {
+        // The second press of a double click is not the start of a click.
+        Form.mouseDownOn_ = secondOfDoubleClick ? nullptr : ImageAt(Form.images_, at);
+    }
+
+    void MouseUp(TPoint at) override
+    {
+        TImage* pressed = std::exchange(Form.mouseDownOn_, nullptr);
+        if (pressed && pressed->BoundsRect.Contains(at))
+            Click(*pressed);
+    }
+
+    void Click(TImage& image) override
+    {
+        if (image.OnClick)
+            Dispatch(*Form.native_, [&] { image.OnClick(&image); });
+    }
+
+    TForm& Form;
+};
+
+TForm::TForm()
+    : events_(std::make_unique<Events>(*this))
 {
-    if (form.OnShow)
-        Dispatch(form, [&] { form.OnShow(&form); });
 }
 
-void BackendAccess::MouseDown(TForm& form, TPoint at, bool secondOfDoubleClick)
+TForm::~TForm() = default;
+
+std::string TForm::Caption() const
 {
-    // The second press of a double click is not the start of a click.
-    form.mouseDownOn_ = secondOfDoubleClick ? nullptr : ImageAt(form.images_, at);
+    return native_->Caption();
 }
 
-void BackendAccess::MouseUp(TForm& form, TPoint at)
+void TForm::SetCaption(const std::string& caption)
 {
-    TImage* pressed = std::exchange(form.mouseDownOn_, nullptr);
-    if (pressed && pressed->BoundsRect.Contains(at))
-        Click(form, *pressed);
+    native_->SetCaption(caption);
 }
 
-void BackendAccess::Click(TForm& form, TImage& image)
+void TForm::Show()
 {
-    if (image.OnClick)
-        Dispatch(form, [&] { image.OnClick(&image); });
+    native_->Show();
 }
 
-bool BackendAccess::KeyDown(TEdit& edit, Word key, TShiftState shift)
+void TForm::Update()
 {
-    if (!edit.OnKeyDown)
-        return true;
-    const Word pressed = key;
-    Dispatch(edit.Parent, [&] { edit.OnKeyDown(&edit, key, shift); });
-    // A key the backend has no code for comes as 0 already; only a key the handler took stops.
-    return pressed == 0 || key != 0;
+    native_->UpdateNow();
+}
+
+TWindowHandle TForm::Handle() const
+{
+    return native_->Handle();
+}
+
+void TForm::LoadDesign(std::string_view designFile, const Published& published)
+{
+    const FormDesign design = ReadDesign(DesignText(designFile), designFile, EmbeddedFile);
+    CheckBindings(design, published);
+    native_ = CreateNativeWindow(*events_, design);
+    OnShow = BoundHandler<TNotifyEvent>(published, design.OnShow);
+    for (const auto& control : design.Controls)
+        std::visit(Overloaded {
+                       [&](const ImageDesign& image) {
+                           auto made = std::make_unique<TImage>(*this, image);
+                           made->Picture.OnChange = [this, at = made->BoundsRect] { native_->Invalidate(at); };
+                           made->OnClick = BoundHandler<TNotifyEvent>(published, image.OnClick);
+                           BindField(published, image.Name, made.get());
+                           images_.push_back(made.get());
+                           controls_.push_back(std::move(made));
+                       },
+                       [&](const EditDesign& edit) {
+                           auto made = std::make_unique<TEdit>(*this, edit, *native_);
+                           made->OnKeyDown = BoundHandler<TKeyEvent>(published, edit.OnKeyDown);
+                           BindField(published, edit.Name, made.get());
+                           if (design.ActiveControl.Name == edit.Name)
+                               made->SetFocus();
+                           controls_.push_back(std::move(made));
+                       },
+                   },
+            control);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/controls.h"
-#include "platform/design.h"
 #include "platform/types.h"
 
 #include <map>
@@ -11,15 +10,13 @@
 #include <variant>
 #include <vector>
 
+class NativeWindow;
+
 // What a form class offers its design to bind by name: its control fields and its handlers.
 struct Published {
     std::map<std::string, std::variant<TImage**, TEdit**>, std::less<>> Fields;
     std::map<std::string, std::variant<TNotifyEvent, TKeyEvent>, std::less<>> Methods;
 };
-
-// Fails with DesignError when the design and the class do not match name for name and kind for
-// kind, so that a form is never left with an unbound field or handler.
-void CheckBindings(const FormDesign& design, const Published& published);
 
 class TForm : public TObject {
 public:
@@ -42,15 +39,11 @@ protected:
     void LoadDesign(std::string_view designFile, const Published& published);
 
 private:
-    friend struct BackendAccess; // what the windowing layer reaches and a form's author never does
-
-    struct Native;
-
-    void CreateNative(const FormDesign& design);
-    void SetActiveControl(TEdit& control);
+    struct Events; // what the window reports, and what it paints
 
     std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<TImage*> images_; // bottom first
-    std::unique_ptr<Native> native_; // the window goes first, with the native fields in it
+    std::unique_ptr<Events> events_;
+    std::unique_ptr<NativeWindow> native_; // the window goes first, with the native fields in it
     TImage* mouseDownOn_ = nullptr;
 };

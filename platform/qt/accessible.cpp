@@ -1,5 +1,6 @@
 #include "platform/qt/accessible.h"
 
+#include "platform/application.h"
 #include "platform/qt/native.h"
 
 #include <QAccessibleObject>
@@ -23,7 +24,7 @@ public:
         press_.setSingleShot(true);
         press_.callOnTimeout([this] {
             for (; waiting_ > 0; --waiting_)
-                BackendAccess::Click(form_.Form(), image_);
+                form_.Events().Click(image_);
         });
     }
 
@@ -134,7 +135,7 @@ private:
     std::vector<TImage*> ClickablePictures() const
     {
         std::vector<TImage*> pictures;
-        const auto& images = BackendAccess::Images(form_.Form());
+        const auto& images = form_.Events().Images();
         std::copy_if(images.begin(), images.end(), std::back_inserter(pictures),
             [](const TImage* image) { return image->Visible && image->OnClick; });
         return pictures;

@@ -9,7 +9,6 @@
 #include <QtGlobal>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -21,15 +20,15 @@ int argumentCount = 1;
 char programName[] = "quorian-downloader";
 char* arguments[] = { programName, nullptr };
 
-// While the display is being opened, Qt's own complaints are replaced by one clear line.
+// While the display is being opened, Qt's own complaints give way to the program's one line.
+// Qt ends the process after a fatal message, so the failure cannot come back as an exception.
 void StartupMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& /*message*/)
 {
     if (type != QtFatalMsg)
         return;
     const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "quorian-downloader: needs a graphical display, and none could be opened (%s%s)\n",
-        display ? "DISPLAY=" : "DISPLAY is not set", display ? display : "");
-    _exit(1);
+    EndWithFailure({ PlatformFailure::Kind::NoDisplay, {},
+        display != nullptr ? std::string("DISPLAY=") + display : "DISPLAY is not set" });
 }
 
 // Every size the embedded icon carries, so each place on the desktop takes the one drawn for it.
@@ -56,58 +55,50 @@ void EndCleanly(int /*signal*/)
     _exit(0);
 }
 
+class QtApplication final : public NativeApplication {
+public:
+    QtApplication()
+    {
+        std::signal(SIGTERM, EndCleanly);
+        std::signal(SIGHUP, EndCleanly);
+        const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
+        app_ = std::make_unique<QApplication>(argumentCount, arguments);
+        qInstallMessageHandler(previous);
+        // Docks and task bars match the window to its desktop entry by the ID: the Wayland app_id
+        // comes from the desktop file name, the class of the X11 WM_CLASS from the application name.
+        QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
+        QCoreApplication::setApplicationName(QStringLiteral(APP_ID));
+        QApplication::setWindowIcon(ApplicationIcon());
+    }
+
+    // X desktops give a task bar entry to the window itself; the application title becomes the
+    // window's icon name, which is what such entries and iconified windows show.
+    void SetTitle(const std::string& title, TWindowHandle mainWindow) override
+    {
+        if (QWidget* window = QWidget::find(mainWindow))
+            window->setWindowIconText(QString::fromStdString(title));
+        // Screen readers know the program by this title too.
+        if (QAccessible::isActive()) {
+            QAccessibleEvent renamed(qApp, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
+    }
+
+    void Run(TWindowHandle mainWindow) override
+    {
+        dynamic_cast<FormWidget&>(*QWidget::find(mainWindow)).Show();
+        QApplication::exec();
+    }
+
+    TWindowHandle Handle() const override { return 0; }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
 } // namespace
 
-TApplication::TApplication()
-    : native_(std::make_unique<Native>())
+std::unique_ptr<NativeApplication> CreateNativeApplication()
 {
-}
-
-TApplication::~TApplication() = default;
-
-void TApplication::Initialize()
-{
-    std::signal(SIGTERM, EndCleanly);
-    std::signal(SIGHUP, EndCleanly);
-    const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
-    native_->App = std::make_unique<QApplication>(argumentCount, arguments);
-    qInstallMessageHandler(previous);
-    // Docks and task bars match the window to its desktop entry by the ID: the Wayland app_id
-    // comes from the desktop file name, the class of the X11 WM_CLASS from the application name.
-    QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
-    QCoreApplication::setApplicationName(QStringLiteral(APP_ID));
-    QApplication::setWindowIcon(ApplicationIcon());
-}
-
-// X desktops give a task bar entry to the window itself; the application title becomes the
-// window's icon name, which is what such entries and iconified windows show.
-void TApplication::SetTitle(const std::string& title)
-{
-    title_ = title;
-    if (MainForm() != nullptr)
-        WidgetOf(*MainForm()).setWindowIconText(QString::fromStdString(title));
-    // Screen readers know the program by this title too.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent renamed(qApp, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&renamed);
-    }
-}
-
-void TApplication::MainFormCreated()
-{
-    SetTitle(title_);
-}
-
-void TApplication::Run()
-{
-    MainForm()->Show();
-    QApplication::exec();
-    // Torn down here, in order, rather than among the program's static objects.
-    forms_.clear();
-    native_->App.reset();
-}
-
-TWindowHandle TApplication::Handle() const
-{
-    return MainForm() != nullptr ? MainForm()->Handle() : 0;
+    return std::make_unique<QtApplication>();
 }

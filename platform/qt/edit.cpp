@@ -31,21 +31,27 @@ TShiftState ShiftOf(const QKeyEvent* event)
         | (modifiers & Qt::AltModifier ? ssAlt : 0) | (modifiers & Qt::ControlModifier ? ssCtrl : 0));
 }
 
-bool IsFocusMove(const QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-}
+// The field as the neutral text field holds it; the widget itself belongs to its window.
+class Field final : public NativeField {
+public:
+    explicit Field(KeyField& widget)
+        : widget_(widget)
+    {
+    }
+
+    std::string Text() const override { return widget_.text().toStdString(); }
+    void Focus() override { widget_.setFocus(); }
+    void SelectAll() override { widget_.selectAll(); }
+
+private:
+    KeyField& widget_;
+};
 
 } // namespace
 
-KeyField::KeyField(TEdit& edit, const EditDesign& design, QWidget* parent)
+KeyField::KeyField(FieldEvents& events, const EditDesign& design, QWidget* parent)
     : QLineEdit(QString::fromStdString(design.Text), parent)
-    , edit_(edit)
-    , autoSelect_(design.AutoSelect)
+    , events_(events)
 {
     setGeometry(design.Left, design.Top, design.Width, design.Height);
     setVisible(design.Visible);
@@ -66,48 +72,32 @@ KeyField::KeyField(TEdit& edit, const EditDesign& design, QWidget* parent)
     }
 }
 
+// Key strokes are told before the field's own handling, and before Tab would move the focus.
 bool KeyField::event(QEvent* event)
 {
-    // The only field of its window: Tab and Shift+Tab have nowhere to go.
-    if (IsFocusMove(event)) {
-        event->accept();
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (!events_.KeyDown(VirtualKeyOf(key), ShiftOf(key))) {
+            event->accept();
+            return true;
+        }
     }
     return QLineEdit::event(event);
 }
 
-void KeyField::keyPressEvent(QKeyEvent* event)
-{
-    if (BackendAccess::KeyDown(edit_, VirtualKeyOf(event), ShiftOf(event)))
-        QLineEdit::keyPressEvent(event);
-}
-
 void KeyField::focusInEvent(QFocusEvent* event)
 {
-    const bool becomesFocusedControl = !isFocusedControl_;
-    isFocusedControl_ = true;
     QLineEdit::focusInEvent(event);
-    // Coming back to an inactive window keeps caret and selection; a click places the caret.
-    if (autoSelect_ && becomesFocusedControl && event->reason() != Qt::MouseFocusReason)
-        selectAll();
+    events_.FocusGained(event->reason() == Qt::MouseFocusReason);
 }
 
 void KeyField::focusOutEvent(QFocusEvent* event)
 {
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        isFocusedControl_ = false;
+    events_.FocusLost(event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason);
     QLineEdit::focusOutEvent(event);
 }
 
-TEdit::TEdit(TForm& parent, const EditDesign& design)
-    : TControl(parent, design)
-    , native_(std::make_unique<Native>(Native { new KeyField(*this, design, &WidgetOf(parent)) }))
+std::unique_ptr<NativeField> FormWidget::CreateField(FieldEvents& events, const EditDesign& design)
 {
-}
-
-TEdit::~TEdit() = default;
-
-std::string TEdit::Text() const
-{
-    return native_->Field->text().toStdString();
+    return std::make_unique<Field>(*new KeyField(events, design, this));
 }

@@ -135,9 +135,9 @@ const QImage& ScreenPictures::Of(const TBitmap& bitmap)
     return known->second;
 }
 
-FormWidget::FormWidget(TForm& form, const FormDesign& design)
+FormWidget::FormWidget(FormEvents& events, const FormDesign& design)
     : QWidget(nullptr, FlagsOf(design))
-    , form_(form)
+    , events_(events)
     , centreOnDesktop_(design.Position == TPosition::poDesktopCenter)
 {
     InstallAccessibleForms(); // before anything asks the toolkit about this widget
@@ -154,10 +154,11 @@ FormWidget::FormWidget(TForm& form, const FormDesign& design)
         frame_.emplace(*this);
 }
 
-void FormWidget::Invalidate(const QRect& area)
+void FormWidget::Invalidate(const TRect& area)
 {
-    pending_ += area;
-    update(area);
+    const QRect rect = ToQRect(area);
+    pending_ += rect;
+    update(rect);
 }
 
 void FormWidget::UpdateNow()
@@ -173,7 +174,7 @@ void FormWidget::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(event->rect(), palette().window());
     // Pictures are never taken as opaque: each repaint goes from the bottom up.
-    for (const TImage* image : BackendAccess::Images(form_)) {
+    for (const TImage* image : events_.Images()) {
         const TBitmap* bitmap = image->Picture.Bitmap();
         if (!image->Visible || bitmap == nullptr)
             continue;
@@ -193,10 +194,9 @@ void FormWidget::PlaceAtDesktopCentre()
     setGeometry(QRect(CentredClientAt(desktop, size() * ratio, frame, ratio), size()));
 }
 
-void FormWidget::ShowFirstTime()
+void FormWidget::Show()
 {
-    pictures_.Load(
-        BackendAccess::Images(form_), devicePixelRatioF()); // while the window manager answers the frame request
+    pictures_.Load(events_.Images(), devicePixelRatioF()); // while the window manager answers the frame request
     if (centreOnDesktop_ && !placed_)
         PlaceAtDesktopCentre();
     placed_ = true;
@@ -207,83 +207,55 @@ void FormWidget::showEvent(QShowEvent* event)
 {
     // A restore from the task bar shows the window again without being its first showing.
     if (!event->spontaneous())
-        BackendAccess::Showing(form_);
+        events_.Showing();
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event)
 {
     if (IsLeftButton(event))
-        BackendAccess::MouseDown(form_, PointOf(event), false);
+        events_.MouseDown(PointOf(event), false);
 }
 
 void FormWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (IsLeftButton(event))
-        BackendAccess::MouseDown(form_, PointOf(event), true);
+        events_.MouseDown(PointOf(event), true);
 }
 
 void FormWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (IsLeftButton(event))
-        BackendAccess::MouseUp(form_, PointOf(event));
+        events_.MouseUp(PointOf(event));
+}
+
+std::string FormWidget::Caption() const
+{
+    return windowTitle().toStdString();
+}
+
+void FormWidget::SetCaption(const std::string& caption)
+{
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+TWindowHandle FormWidget::Handle() const
+{
+    return winId();
+}
+
+void FormWidget::ShowErrorBox(const std::string& title, const std::string& message)
+{
+    QMessageBox::critical(this, QString::fromStdString(title), QString::fromStdString(message));
+    // Typing goes on in the window, whether or not the window manager hands it back the focus.
+    activateWindow();
+}
+
+std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormDesign& design)
+{
+    return std::make_unique<FormWidget>(events, design);
 }
 
 QWidget& WidgetOf(const TForm& form)
 {
-    return *BackendAccess::NativeOf(form).Widget;
-}
-
-void ShowErrorBox(const TForm& form, const std::string& message)
-{
-    QWidget& window = WidgetOf(form);
-    QMessageBox::critical(&window, QString::fromStdString(Application->Title()), QString::fromStdString(message));
-    // Typing goes on in the window, whether or not the window manager hands it back the focus.
-    window.activateWindow();
-}
-
-TForm::TForm()
-    : native_(std::make_unique<Native>())
-{
-}
-
-TForm::~TForm() = default;
-
-void TForm::CreateNative(const FormDesign& design)
-{
-    native_->Widget = std::make_unique<FormWidget>(*this, design);
-}
-
-std::string TForm::Caption() const
-{
-    return native_->Widget->windowTitle().toStdString();
-}
-
-void TForm::SetCaption(const std::string& caption)
-{
-    native_->Widget->setWindowTitle(QString::fromStdString(caption));
-}
-
-void TForm::Show()
-{
-    native_->Widget->ShowFirstTime();
-}
-
-void TForm::Update()
-{
-    native_->Widget->UpdateNow();
-}
-
-TWindowHandle TForm::Handle() const
-{
-    return native_->Widget->winId();
-}
-
-void BackendAccess::Invalidate(TForm& form, const TRect& area)
-{
-    NativeOf(form).Widget->Invalidate(ToQRect(area));
-}
-
-void TForm::SetActiveControl(TEdit& control)
-{
-    BackendAccess::NativeOf(control).Field->setFocus();
+    return *QWidget::find(form.Handle());
 }

@@ -2,8 +2,8 @@
 
 // The Qt shapes behind the neutral classes; only this backend sees them.
 
-#include "platform/application.h"
 #include "platform/backend.h"
+#include "platform/design.h"
 #include "platform/form.h"
 
 #include <QApplication>
@@ -52,15 +52,21 @@ private:
 
 // The launcher window: paints its picture controls itself, bottom first, and hands mouse
 // input to the neutral form, which decides what is a click.
-class FormWidget : public QWidget {
+class FormWidget : public QWidget, public NativeWindow {
 public:
-    FormWidget(TForm& form, const FormDesign& design);
+    FormWidget(FormEvents& events, const FormDesign& design);
 
-    void Invalidate(const QRect& area);
-    void UpdateNow();
+    std::string Caption() const override;
+    void SetCaption(const std::string& caption) override;
     // Placed once, before it is first mapped, then shown.
-    void ShowFirstTime();
-    TForm& Form() const { return form_; }
+    void Show() override;
+    void Invalidate(const TRect& area) override;
+    void UpdateNow() override;
+    TWindowHandle Handle() const override;
+    void ShowErrorBox(const std::string& title, const std::string& message) override;
+    std::unique_ptr<NativeField> CreateField(FieldEvents& events, const EditDesign& design) override;
+
+    FormEvents& Events() const { return events_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,16 +78,12 @@ protected:
 private:
     void PlaceAtDesktopCentre();
 
-    TForm& form_;
+    FormEvents& events_;
     QRegion pending_;
     ScreenPictures pictures_;
     bool centreOnDesktop_;
     bool placed_ = false;
     std::optional<FrameExtentsRequest> frame_; // asked early, answered while the window is built
-};
-
-struct TForm::Native {
-    std::unique_ptr<FormWidget> Widget;
 };
 
 // The whole desktop, all monitors, in device pixels; nullopt off X11.
@@ -90,26 +92,16 @@ std::optional<QSize> DesktopSizeInDevicePixels();
 // The key field: a flat line edit that reports key-downs before its own handling.
 class KeyField : public QLineEdit {
 public:
-    KeyField(TEdit& edit, const EditDesign& design, QWidget* parent);
+    KeyField(FieldEvents& events, const EditDesign& design, QWidget* parent);
 
 protected:
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    TEdit& edit_;
-    bool autoSelect_;
-    bool isFocusedControl_ = false; // stays so while the window is merely inactive
+    FieldEvents& events_;
 };
 
-struct TEdit::Native {
-    KeyField* Field; // owned by the form's widget
-};
-
-struct TApplication::Native {
-    std::unique_ptr<QApplication> App;
-};
-
+// The widget of a form's window, found by its handle.
 QWidget& WidgetOf(const TForm& form);

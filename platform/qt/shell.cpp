@@ -5,18 +5,23 @@
 
 #include <cstdio>
 
-void OpenWithDefaultHandler(TWindowHandle /*owner*/, const std::string& address)
+std::optional<PlatformFailure> OpenWithDefaultHandler(TWindowHandle /*owner*/, const std::string& address)
 {
     // One argument of a detached process: no shell sees it, nothing is escaped, nobody waits.
     QProcess opener;
     opener.setProgram("xdg-open");
     opener.setArguments({ QString::fromStdString(address) });
-    if (!opener.startDetached())
-        std::fprintf(stderr, "quorian-downloader: could not start xdg-open to open the registration page (%s)\n",
-            qPrintable(opener.errorString()));
+    if (opener.startDetached())
+        return std::nullopt;
+    return PlatformFailure { PlatformFailure::Kind::OpenerNotStarted, "xdg-open", opener.errorString().toStdString() };
 }
 
-void ReportKeyTooLong()
+void WriteNotice(const std::string& line)
 {
-    std::fputs("quorian-downloader: the key is too long to open in the browser\n", stderr);
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void ShowFailure(const std::string& line)
+{
+    WriteNotice(line);
 }

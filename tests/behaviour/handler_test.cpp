@@ -1,4 +1,6 @@
+#include "app/launcher_class.h"
 #include "launcher_layout.h"
+#include "platform/application.h"
 #include "platform/qt/native.h"
 
 #include <QLineEdit>
@@ -15,21 +17,9 @@ namespace {
 // The launcher's design bound to handlers that a test chooses.
 class TestForm : public TForm {
 public:
-    struct Handlers {
-        TNotifyEvent OnShow;
-        TNotifyEvent OnClick;
-        TKeyEvent OnKeyDown;
-    };
-
-    explicit TestForm(const Handlers& handlers)
+    explicit TestForm(const LauncherHandlers& handlers)
     {
-        LoadDesign("main.design",
-            {
-                .Fields = { { "BackgroundImage", &image_ }, { "BtnImage", &image_ }, { "DownBtnImage", &image_ },
-                    { "UpBtnImage", &image_ }, { "RegKeyEdit", &edit_ } },
-                .Methods = { { "FormShow", handlers.OnShow }, { "BtnImageClick", handlers.OnClick },
-                    { "RegKeyEditKeyDown", handlers.OnKeyDown } },
-            });
+        LoadDesign("main.design", LauncherClass({ &image_, &image_, &image_, &image_, &edit_ }, handlers));
     }
 
 private:
@@ -70,7 +60,7 @@ private:
 
 class BoundHandlers : public testing::Test {
 protected:
-    void Open(const TestForm::Handlers& handlers)
+    void Open(const LauncherHandlers& handlers)
     {
         form_ = std::make_unique<TestForm>(handlers);
         form_->Show();
@@ -107,13 +97,13 @@ class AFailingHandler : public BoundHandlers, public testing::WithParamInterface
 TEST_P(AFailingHandler, ShowsTheErrorBoxAndTheProgramGoesOn)
 {
     switch (GetParam().Handler) {
-    case Failing::OnShow: Open({ .OnShow = Fail }); break;
+    case Failing::OnShow: Open({ .FormShow = Fail }); break;
     case Failing::OnClick:
-        Open({ .OnClick = Fail });
+        Open({ .BtnImageClick = Fail });
         QTest::mouseClick(&Window(), Qt::LeftButton, {}, Layout().Button.center());
         break;
     case Failing::OnKeyDown:
-        Open({ .OnKeyDown = [](TObject* s, Word& key, TShiftState) {
+        Open({ .RegKeyEditKeyDown = [](TObject* s, Word& key, TShiftState) {
             if (key == vkReturn)
                 Fail(s);
         } });
@@ -141,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BoundHandlers, AKeySetToZeroNeverReachesTheFieldAndOthersDo)
 {
     std::vector<Word> seen;
-    Open({ .OnKeyDown = [&](TObject*, Word& key, TShiftState) {
+    Open({ .RegKeyEditKeyDown = [&](TObject*, Word& key, TShiftState) {
         seen.push_back(key);
         if (key == 'A' || key == vkBack)
             key = 0;

@@ -26,12 +26,14 @@ std::vector<HandOff>& RecordedRefusals()
     return refusals;
 }
 
-void OpenWithDefaultHandler(TWindowHandle /*owner*/, const std::string& address)
+std::optional<PlatformFailure> OpenWithDefaultHandler(TWindowHandle /*owner*/, const std::string& address)
 {
     RecordedHandOffs().push_back(Now(address));
+    return std::nullopt;
 }
 
-void ReportKeyTooLong()
+// The one notice a press gives here is that the key was too long to open.
+void WriteNotice(const std::string& line)
 {
-    RecordedRefusals().push_back(Now({}));
+    RecordedRefusals().push_back(Now(line));
 }

@@ -16,5 +16,5 @@ struct HandOff {
 };
 
 std::vector<HandOff>& RecordedHandOffs();
-// The keys reported as too long to open, each as the moment and the button's picture.
+// The keys reported as too long to open, each as the notice, the moment and the button's picture.
 std::vector<HandOff>& RecordedRefusals();

@@ -1,6 +1,6 @@
-#include "platform/design.h"
+#include "app/launcher_class.h"
+#include "platform/binding.h"
 #include "platform/embedded.h"
-#include "platform/form.h"
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>
@@ -211,19 +211,14 @@ INSTANTIATE_TEST_SUITE_P(Faults, BrokenDesignTest, testing::ValuesIn(kBrokenDesi
     [](const auto& info) { return CaseName(info.param.Fault); });
 
 // The class side of binding: the launcher window's fields and handlers, as plain names.
-Published LauncherClass()
+Published LauncherFormClass()
 {
     static TImage* image = nullptr;
     static TEdit* edit = nullptr;
-    return {
-        .Fields = { { "BackgroundImage", &image }, { "BtnImage", &image }, { "DownBtnImage", &image },
-            { "UpBtnImage", &image }, { "RegKeyEdit", &edit } },
-        .Methods
-        = { { "FormShow", TNotifyEvent() }, { "BtnImageClick", TNotifyEvent() }, { "RegKeyEditKeyDown", TKeyEvent() } },
-    };
+    return LauncherClass({ &image, &image, &image, &image, &edit }, {});
 }
 
-std::string BindingError(const std::string& from, const std::string& to, const Published& cls = LauncherClass())
+std::string BindingError(const std::string& from, const std::string& to, const Published& cls = LauncherFormClass())
 {
     std::string text = SourceText("app/main.design");
     const auto at = text.find(from);
@@ -282,10 +277,10 @@ TEST(Binding, FailsNamingTheLineOfAMismatch)
 TEST(Binding, FailsWhenTheClassExpectsAnotherKindOrMoreControls)
 {
     static TImage* image = nullptr;
-    Published imageForEdit = LauncherClass();
+    Published imageForEdit = LauncherFormClass();
     imageForEdit.Fields["RegKeyEdit"] = &image;
     EXPECT_EQ(BindingError("", "", imageForEdit), At("object RegKeyEdit: TEdit") + "'RegKeyEdit' is not a TEdit field");
-    Published extraField = LauncherClass();
+    Published extraField = LauncherFormClass();
     extraField.Fields["LogoImage"] = &image;
     EXPECT_EQ(
         BindingError("", "", extraField), At("object Form1") + "the design has no control for the field 'LogoImage'");

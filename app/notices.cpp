@@ -1,0 +1,33 @@
+#include "app/notices.h"
+
+namespace {
+
+std::string Line(const std::string& text)
+{
+    return "quorian-downloader: " + text;
+}
+
+} // namespace
+
+std::string FailureLine(const PlatformFailure& failure)
+{
+    switch (failure.What) {
+    case PlatformFailure::Kind::NoDisplay:
+        return Line("needs a graphical display, and none could be opened (" + failure.Detail + ")");
+    case PlatformFailure::Kind::NoWindow: return Line(failure.Subject + " could not be created");
+    case PlatformFailure::Kind::OpenerNotStarted:
+        return Line("could not start " + failure.Subject + " to open the registration page (" + failure.Detail + ")");
+    }
+    return Line("the windowing system failed");
+}
+
+// Only a broken build can get here: the design is embedded.
+std::string FailureLine(const DesignError& error)
+{
+    return Line(error.what());
+}
+
+std::string KeyTooLongLine()
+{
+    return Line("the key is too long to open in the browser");
+}

@@ -1,0 +1,88 @@
+#include "platform/controls.h"
+
+#include "platform/backend.h"
+#include "platform/design.h"
+
+#include <utility>
+
+namespace {
+
+// The window's only tab stop: Tab and Shift+Tab have nowhere to go, and Escape has nothing to
+// cancel. With Ctrl or Alt, Tab is no move of the focus.
+bool IsInert(Word key, TShiftState shift)
+{
+    return key == vkEscape || (key == vkTab && (shift & (ssCtrl | ssAlt)) == 0);
+}
+
+} // namespace
+
+TControl::TControl(TForm& parent, const ControlDesign& design)
+    : Name(design.Name)
+    , BoundsRect(design.Bounds())
+    , Visible(design.Visible)
+    , AccessibleName(design.AccessibleName)
+    , AccessibleDescription(design.AccessibleDescription)
+    , Parent(parent)
+{
+}
+
+TImage::TImage(TForm& parent, const ImageDesign& design)
+    : TControl(parent, design)
+{
+    Picture.Assign(design.Picture);
+}
+
+struct TEdit::Events final : FieldEvents {
+    Events(TEdit& edit, NativeWindow& window)
+        : Edit(edit)
+        , Window(window)
+    {
+    }
+
+    bool KeyDown(Word key, TShiftState shift) override
+    {
+        const Word pressed = key;
+        if (Edit.OnKeyDown)
+            Dispatch(Window, [&] { Edit.OnKeyDown(&Edit, key, shift); });
+        // A key the backend has no code for comes as 0 already; only a key the handler took stops.
+        const bool taken = pressed != 0 && key == 0;
+        return !taken && !IsInert(pressed, shift);
+    }
+
+    void FocusGained(bool byClick) override
+    {
+        const bool becomesFocusedControl = !std::exchange(Edit.isFocusedControl_, true);
+        // Coming back to an inactive window keeps caret and selection; a click places the caret.
+        if (Edit.autoSelect_ && becomesFocusedControl && !byClick)
+            Edit.native_->SelectAll();
+    }
+
+    void FocusLost(bool windowKeepsIt) override
+    {
+        if (!windowKeepsIt)
+            Edit.isFocusedControl_ = false;
+    }
+
+    TEdit& Edit;
+    NativeWindow& Window;
+};
+
+TEdit::TEdit(TForm& parent, const EditDesign& design, NativeWindow& window)
+    : TControl(parent, design)
+    , autoSelect_(design.AutoSelect)
+    , events_(std::make_unique<Events>(*this, window))
+    , native_(window.CreateField(*events_, design))
+{
+}
+
+TEdit::~TEdit() = default;
+
+std::string TEdit::Text() const
+{
+    return native_->Text();
+}
+
+void TEdit::SetFocus()
+{
+    native_->Focus();
+}

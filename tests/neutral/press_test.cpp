@@ -1,0 +1,102 @@
+#include "app/notices.h"
+#include "handoff/page_address.h"
+#include "null_launcher.h"
+#include "tests/case_name.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace {
+
+using Kind = NullRecord::Kind;
+
+TEST_F(NullLauncher, ShowingSwitchesCaptionAndTitleAndFocusesTheFieldWithThePrompt)
+{
+    EXPECT_EQ(Window().Caption(), kShownTitle);
+    EXPECT_EQ(NullTitle(), kShownTitle);
+    EXPECT_TRUE(Field().Focused);
+}
+
+// Mouse input as a toolkit reports it, on the launch button and around it.
+struct MouseCase {
+    const char* Name;
+    std::function<void(FormEvents&, const TImage& button)> Input;
+    std::size_t Presses;
+};
+
+TPoint Centre(const TImage& image)
+{
+    const TRect& b = image.BoundsRect;
+    return { b.Left + b.Width / 2, b.Top + b.Height / 2 };
+}
+
+TPoint Below(const TImage& image)
+{
+    return { Centre(image).X, image.BoundsRect.Top + image.BoundsRect.Height };
+}
+
+const MouseCase kMouseCases[] = {
+    { "a click", [](FormEvents& e, const TImage& b) { e.MouseDown(Centre(b), false), e.MouseUp(Centre(b)); }, 1 },
+    { "released outside", [](FormEvents& e, const TImage& b) { e.MouseDown(Centre(b), false), e.MouseUp(Below(b)); },
+        0 },
+    { "pressed outside", [](FormEvents& e, const TImage& b) { e.MouseDown(Below(b), false), e.MouseUp(Centre(b)); },
+        0 },
+    { "a double click",
+        [](FormEvents& e, const TImage& b) {
+            e.MouseDown(Centre(b), false), e.MouseUp(Centre(b));
+            e.MouseDown(Centre(b), true), e.MouseUp(Centre(b));
+        },
+        1 },
+    { "a release with no press", [](FormEvents& e, const TImage& b) { e.MouseUp(Centre(b)); }, 0 },
+    { "pressed by assistive technology", [](FormEvents& e, const TImage& b) { e.Click(const_cast<TImage&>(b)); }, 1 },
+};
+
+class MouseOnTheButton : public NullLauncher, public testing::WithParamInterface<MouseCase> { };
+
+TEST_P(MouseOnTheButton, RunsAPressOnlyForACompleteClick)
+{
+    GetParam().Input(Window().Events, *form_->BtnImage);
+    EXPECT_EQ(Presses(), GetParam().Presses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, MouseOnTheButton, testing::ValuesIn(kMouseCases),
+    [](const auto& info) { return CaseName(info.param.Name); });
+
+TEST_F(NullLauncher, APressShowsThePressedPicturePausesThenHandsOffAtRest)
+{
+    const TBitmap* pressed = form_->DownBtnImage->Picture.Bitmap();
+    const TBitmap* released = form_->UpBtnImage->Picture.Bitmap();
+    Field().Typed = "  ABCD 1234 ";
+    Field().Key(vkReturn);
+
+    const TRect button = form_->BtnImage->BoundsRect;
+    const auto& r = NullRecords();
+    ASSERT_EQ(r.size(), 4U);
+    EXPECT_EQ(std::make_tuple(r[0].What, r[0].Picture), std::make_tuple(Kind::Invalidate, pressed));
+    EXPECT_EQ(std::make_tuple(r[1].What, r[1].Picture), std::make_tuple(Kind::Paint, pressed));
+    EXPECT_EQ(std::make_tuple(r[2].What, r[2].Picture), std::make_tuple(Kind::Invalidate, released));
+    EXPECT_EQ(std::make_tuple(r[3].What, r[3].Text), std::make_tuple(Kind::Open, std::string(BaseAddress()) + "ABCD 1234"));
+    for (int i = 0; i < 3; ++i) {
+        const TRect& a = r[i].Area;
+        EXPECT_EQ(std::tie(a.Left, a.Top, a.Width, a.Height),
+            std::tie(button.Left, button.Top, button.Width, button.Height));
+    }
+    // The pause lies between the pressed look on screen and the released one asked for.
+    EXPECT_GE(r[2].At - r[1].At, std::chrono::milliseconds(200));
+    EXPECT_EQ(Field().Typed, "  ABCD 1234 ");
+    EXPECT_EQ(Field().Reached, std::vector<Word> { vkReturn });
+}
+
+TEST_F(NullLauncher, AKeyTooLongIsToldAndNotHandedOff)
+{
+    Field().Typed = std::string(kLongestPageAddress, 'K');
+    Field().Key(vkReturn);
+    EXPECT_EQ(Presses(), 0U);
+    const auto notices = Recorded(Kind::Notice);
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_EQ(notices.front().Text, KeyTooLongLine());
+    EXPECT_EQ(Recorded(Kind::Paint).size(), 1U); // the press itself runs
+}
+
+} // namespace
