@@ -7,16 +7,14 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuorianApplication";
 
-TApplication::Native& NativeOf(HWND window)
-{
-    return *reinterpret_cast<TApplication::Native*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
+// Zero-size and never drawn: it carries the task bar entry and owns the forms.
+struct ApplicationState {
+    HWND Window = nullptr;
+    HWND Main = nullptr;
+    bool ShowMainFormOnRestore = false; // started minimised, the form waits for the restore
+};
 
-HWND MainFormWindow(const TApplication::Native& native)
-{
-    const TForm* form = native.Owner.MainForm();
-    return form != nullptr ? reinterpret_cast<HWND>(form->Handle()) : nullptr;
-}
+ApplicationState state;
 
 // The task bar entry offers what a window of fixed size can do: restore, minimise, close.
 void TrimSystemMenu(HWND window)
@@ -29,7 +27,6 @@ void TrimSystemMenu(HWND window)
 // The launcher window minimises and comes back with the task bar entry that owns it.
 LRESULT SystemCommand(HWND window, WPARAM command, LPARAM position)
 {
-    auto& native = NativeOf(window);
     switch (command & 0xFFF0) {
     case SC_MINIMIZE:
         ShowOwnedPopups(window, FALSE);
@@ -37,11 +34,11 @@ LRESULT SystemCommand(HWND window, WPARAM command, LPARAM position)
         return 0;
     case SC_RESTORE:
         ShowWindow(window, SW_RESTORE);
-        if (std::exchange(native.ShowMainFormOnRestore, false))
-            native.Owner.MainForm()->Show();
+        if (std::exchange(state.ShowMainFormOnRestore, false))
+            Win32Window::Of(state.Main)->Show();
         else
             ShowOwnedPopups(window, TRUE);
-        SetForegroundWindow(MainFormWindow(native)); // restored to be typed into
+        SetForegroundWindow(state.Main); // restored to be typed into
         return 0;
     default: return DefWindowProcW(window, WM_SYSCOMMAND, command, position);
     }
@@ -50,20 +47,16 @@ LRESULT SystemCommand(HWND window, WPARAM command, LPARAM position)
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_NCCREATE:
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        break;
     case WM_SYSCOMMAND: return SystemCommand(window, wParam, lParam);
     case WM_CLOSE:
         // Close in the task bar entry's menu closes the launcher window, which ends the program.
-        if (const HWND form = MainFormWindow(NativeOf(window)))
-            PostMessageW(form, WM_CLOSE, 0, 0);
+        if (state.Main != nullptr)
+            PostMessageW(state.Main, WM_CLOSE, 0, 0);
         return 0;
     case WM_SETFOCUS:
         // Nothing can be typed into the task bar entry: activating it activates the window.
-        if (const HWND form = MainFormWindow(NativeOf(window)); form != nullptr && IsWindowVisible(form))
-            SetActiveWindow(form);
+        if (state.Main != nullptr && IsWindowVisible(state.Main))
+            SetActiveWindow(state.Main);
         return 0;
     case WM_ENDSESSION:
         if (wParam)
@@ -74,16 +67,69 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void ShowFailure(HWND owner, const char* what)
-{
-    MessageBoxW(owner, Utf16(what).c_str(), Utf16(Application->Title()).c_str(), MB_OK | MB_ICONERROR);
-}
+class Win32Application final : public NativeApplication {
+public:
+    Win32Application()
+    {
+        WNDCLASSEXW windowClass {};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = ApplicationProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hIcon = ProgramIcon(SM_CXICON);
+        windowClass.hIconSm = ProgramIcon(SM_CXSMICON);
+        windowClass.lpszClassName = kWindowClass;
+        if (RegisterClassExW(&windowClass) == 0)
+            FailToCreate("the application window");
+        // Of zero size at the screen's centre, so that it is never seen but its task bar entry.
+        state.Window = CreateWindowExW(0, kWindowClass, L"",
+            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,
+            GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
+        if (state.Window == nullptr)
+            FailToCreate("the application window");
+        TrimSystemMenu(state.Window);
+    }
+
+    void SetTitle(const std::string& title, TWindowHandle /*mainWindow*/) override
+    {
+        SetWindowTextW(state.Window, Utf16(title).c_str());
+    }
+
+    void Run(TWindowHandle mainWindow) override
+    {
+        state.Main = reinterpret_cast<HWND>(mainWindow);
+        // Wine does not apply the start-up show state to SW_SHOWDEFAULT, so it is read here.
+        STARTUPINFOW startup {};
+        startup.cb = sizeof startup;
+        GetStartupInfoW(&startup);
+        const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+        if (show == SW_SHOWMINNOACTIVE) {
+            state.ShowMainFormOnRestore = true;
+            ShowWindow(state.Window, SW_SHOWMINNOACTIVE);
+        } else {
+            Win32Window& form = *Win32Window::Of(state.Main);
+            form.ShowCommand = show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+            form.Show();
+        }
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+
+    TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(state.Window); }
+};
 
 } // namespace
 
 HWND ApplicationWindow()
 {
-    return reinterpret_cast<HWND>(Application->Handle());
+    return state.Window;
+}
+
+HWND MainWindow()
+{
+    return state.Main;
 }
 
 HICON ProgramIcon(int metric)
@@ -92,76 +138,12 @@ HICON ProgramIcon(int metric)
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED));
 }
 
-void FailStartup(const char* what)
+void FailToCreate(const char* window)
 {
-    ShowFailure(nullptr, what);
-    ExitProcess(1);
+    EndWithFailure({ PlatformFailure::Kind::NoWindow, window, {} });
 }
 
-void ShowErrorBox(const TForm& form, const std::string& message)
+std::unique_ptr<NativeApplication> CreateNativeApplication()
 {
-    ShowFailure(reinterpret_cast<HWND>(form.Handle()), message.c_str());
-}
-
-TApplication::TApplication()
-    : native_(std::make_unique<Native>(*this))
-{
-}
-
-TApplication::~TApplication() = default;
-
-void TApplication::Initialize()
-{
-    WNDCLASSEXW windowClass {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ApplicationProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hIcon = ProgramIcon(SM_CXICON);
-    windowClass.hIconSm = ProgramIcon(SM_CXSMICON);
-    windowClass.lpszClassName = kWindowClass;
-    if (RegisterClassExW(&windowClass) == 0)
-        FailStartup("quorian-downloader: the application window class could not be registered");
-    // Of zero size at the screen's centre, so that it is never seen but its task bar entry.
-    native_->Window = CreateWindowExW(0, kWindowClass, Utf16(title_).c_str(),
-        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,
-        GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, windowClass.hInstance, native_.get());
-    if (native_->Window == nullptr)
-        FailStartup("quorian-downloader: the application window could not be created");
-    TrimSystemMenu(native_->Window);
-}
-
-void TApplication::SetTitle(const std::string& title)
-{
-    title_ = title;
-    if (native_->Window != nullptr)
-        SetWindowTextW(native_->Window, Utf16(title).c_str());
-}
-
-// The form was created owned by the application window; there is nothing more to tie.
-void TApplication::MainFormCreated() { }
-
-void TApplication::Run()
-{
-    // Wine does not apply the start-up show state to SW_SHOWDEFAULT, so it is read here.
-    STARTUPINFOW startup {};
-    startup.cb = sizeof startup;
-    GetStartupInfoW(&startup);
-    const int state = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
-    if (state == SW_SHOWMINNOACTIVE) {
-        native_->ShowMainFormOnRestore = true;
-        ShowWindow(native_->Window, SW_SHOWMINNOACTIVE);
-    } else {
-        BackendAccess::NativeOf(*MainForm()).ShowCommand = state == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-        MainForm()->Show();
-    }
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-TWindowHandle TApplication::Handle() const
-{
-    return reinterpret_cast<TWindowHandle>(native_->Window);
+    return std::make_unique<Win32Application>();
 }

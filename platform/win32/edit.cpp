@@ -12,53 +12,42 @@ TShiftState ShiftNow()
         (held(VK_SHIFT) ? ssShift : 0) | (held(VK_MENU) ? ssAlt : 0) | (held(VK_CONTROL) ? ssCtrl : 0));
 }
 
-// The only field of its window, and a single line: Enter (also with Ctrl or Alt), Tab and
-// Escape insert nothing, move nothing and must not make the field beep.
+// A single line: Enter (also with Ctrl or Alt) inserts nothing and must not make the field beep.
 bool IsIgnoredCharacter(UINT message, WPARAM character)
 {
-    if (character == '\r')
-        return true;
-    return message == WM_CHAR && (character == '\n' || character == '\t' || character == VK_ESCAPE);
+    return character == '\r' || (message == WM_CHAR && character == '\n');
 }
 
-LRESULT FocusGained(BackendAccess::EditNative& native, HWND field, WPARAM wParam, LPARAM lParam)
-{
-    const bool becomesFocusedControl = !std::exchange(native.IsFocusedControl, true);
-    const LRESULT result = CallWindowProcW(native.FieldProc, field, WM_SETFOCUS, wParam, lParam);
-    // Coming back to an inactive window keeps caret and selection; a click places the caret.
-    if (native.AutoSelect && becomesFocusedControl && !native.MousePressing)
-        SendMessageW(field, EM_SETSEL, 0, -1);
-    return result;
-}
+class Field final : public NativeField {
+public:
+    Field(FieldEvents& events, Win32Window& form, const EditDesign& design);
 
-LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto& edit = *reinterpret_cast<TEdit*>(GetWindowLongPtrW(field, GWLP_USERDATA));
-    auto& native = BackendAccess::NativeOf(edit);
-    switch (message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        native.KeyTaken = !BackendAccess::KeyDown(edit, static_cast<Word>(wParam), ShiftNow());
-        if (native.KeyTaken)
-            return 0;
-        break;
-    case WM_CHAR:
-    case WM_SYSCHAR:
-        // The character comes after its key-down, which the message loop has already translated.
-        if (std::exchange(native.KeyTaken, false) || IsIgnoredCharacter(message, wParam))
-            return 0;
-        break;
-    case WM_LBUTTONDOWN: {
-        native.MousePressing = true;
-        const LRESULT result = CallWindowProcW(native.FieldProc, field, message, wParam, lParam);
-        native.MousePressing = false;
-        return result;
+    std::string Text() const override { return TextOf(window_); }
+
+    void Focus() override
+    {
+        form_.ActiveControl = window_;
+        if (GetActiveWindow() == form_.Window)
+            SetFocus(window_);
     }
-    case WM_SETFOCUS: return FocusGained(native, field, wParam, lParam);
-    default: break;
+
+    void SelectAll() override { SendMessageW(window_, EM_SETSEL, 0, -1); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND field, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return CallWindowProcW(fieldProc_, window_, message, wParam, lParam);
     }
-    return CallWindowProcW(native.FieldProc, field, message, wParam, lParam);
-}
+
+    FieldEvents& events_;
+    Win32Window& form_;
+    HWND window_ = nullptr; // destroyed with its form
+    WNDPROC fieldProc_ = nullptr;
+    bool mousePressing_ = false;
+    bool keyTaken_ = false; // the last key-down does not go on to the field, nor its character
+};
 
 DWORD StyleOf(const EditDesign& design)
 {
@@ -70,32 +59,62 @@ DWORD StyleOf(const EditDesign& design)
     return style;
 }
 
-} // namespace
-
-TEdit::TEdit(TForm& parent, const EditDesign& design)
-    : TControl(parent, design)
-    , native_(std::make_unique<Native>())
+Field::Field(FieldEvents& events, Win32Window& form, const EditDesign& design)
+    : events_(events)
+    , form_(form)
 {
     const DWORD exStyle = design.BorderStyle == TBorderStyle::bsSingle ? WS_EX_CLIENTEDGE : 0;
-    const HWND field = CreateWindowExW(exStyle, L"EDIT", Utf16(design.Text).c_str(), StyleOf(design), design.Left,
-        design.Top, design.Width, design.Height, reinterpret_cast<HWND>(parent.Handle()), nullptr,
-        GetModuleHandleW(nullptr), nullptr);
-    if (field == nullptr)
-        FailStartup("quorian-downloader: the key field could not be created");
-    native_->Window = field;
-    native_->AutoSelect = design.AutoSelect;
-    SendMessageW(field, WM_SETFONT, reinterpret_cast<WPARAM>(BackendAccess::NativeOf(parent).Font), FALSE);
+    window_ = CreateWindowExW(exStyle, L"EDIT", Utf16(design.Text).c_str(), StyleOf(design), design.Left, design.Top,
+        design.Width, design.Height, form.Window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window_ == nullptr)
+        FailToCreate("the key field");
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font), FALSE);
     // After the font, which brings its own margins: the text starts right at the field's edge.
-    SendMessageW(field, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
-    SendMessageW(field, EM_LIMITTEXT, 0, 0); // the system's largest
-    SetWindowLongPtrW(field, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    native_->FieldProc
-        = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
+    SendMessageW(window_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    SendMessageW(window_, EM_LIMITTEXT, 0, 0); // the system's largest
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    fieldProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
 }
 
-TEdit::~TEdit() = default;
-
-std::string TEdit::Text() const
+LRESULT CALLBACK Field::Proc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return TextOf(native_->Window);
+    return reinterpret_cast<Field*>(GetWindowLongPtrW(field, GWLP_USERDATA))->Handle(message, wParam, lParam);
+}
+
+LRESULT Field::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        keyTaken_ = !events_.KeyDown(static_cast<Word>(wParam), ShiftNow());
+        if (keyTaken_)
+            return 0;
+        break;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        // The character comes after its key-down, which the message loop has already translated.
+        if (std::exchange(keyTaken_, false) || IsIgnoredCharacter(message, wParam))
+            return 0;
+        break;
+    case WM_LBUTTONDOWN: {
+        mousePressing_ = true;
+        const LRESULT result = Default(message, wParam, lParam);
+        mousePressing_ = false;
+        return result;
+    }
+    case WM_SETFOCUS: {
+        const LRESULT result = Default(message, wParam, lParam);
+        events_.FocusGained(mousePressing_);
+        return result;
+    }
+    default: break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+} // namespace
+
+std::unique_ptr<NativeField> Win32Window::CreateField(FieldEvents& events, const EditDesign& design)
+{
+    return std::make_unique<Field>(events, *this, design);
 }

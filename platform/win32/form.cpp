@@ -57,18 +57,18 @@ TPoint PointOf(LPARAM lParam)
 
 // Left-button input goes to the neutral form, which decides what is a click; the capture lets
 // a release outside the window be seen too.
-void Mouse(TForm& form, HWND window, UINT message, LPARAM lParam)
+void Mouse(FormEvents& form, HWND window, UINT message, LPARAM lParam)
 {
     if (message == WM_LBUTTONUP) {
         ReleaseCapture();
-        BackendAccess::MouseUp(form, PointOf(lParam));
+        form.MouseUp(PointOf(lParam));
     } else {
         SetCapture(window);
-        BackendAccess::MouseDown(form, PointOf(lParam), message == WM_LBUTTONDBLCLK);
+        form.MouseDown(PointOf(lParam), message == WM_LBUTTONDBLCLK);
     }
 }
 
-bool Handle(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+bool Handle(Win32Window& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     result = 0;
     switch (message) {
@@ -76,18 +76,17 @@ bool Handle(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_PAINT: PaintForm(form, window); return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP: Mouse(form, window, message, lParam); return true;
+    case WM_LBUTTONUP: Mouse(form.Events, window, message, lParam); return true;
     case WM_ACTIVATE: {
         // The system would focus the window itself; the focus belongs to its active control.
-        const HWND activeControl = BackendAccess::NativeOf(form).ActiveControl;
-        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && activeControl != nullptr) {
-            SetFocus(activeControl);
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && form.ActiveControl != nullptr) {
+            SetFocus(form.ActiveControl);
             return true;
         }
         return false;
     }
     case WM_CLOSE:
-        if (&form == Application->MainForm())
+        if (window == MainWindow())
             PostQuitMessage(0);
         return true;
     default: return false;
@@ -99,7 +98,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     if (message == WM_NCCREATE)
         SetWindowLongPtrW(window, GWLP_USERDATA,
             reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    Win32Window* form = Win32Window::Of(window);
     LRESULT result;
     if (form != nullptr && Handle(*form, window, message, wParam, lParam, result))
         return result;
@@ -122,7 +121,7 @@ void RegisterFormClass()
         return RegisterClassExW(&windowClass) != 0;
     }();
     if (!registered)
-        FailStartup("quorian-downloader: the launcher window class could not be registered");
+        FailToCreate("the launcher window");
 }
 
 // Over the virtual screen that spans all monitors, rounded toward zero, never off its top left.
@@ -138,83 +137,77 @@ void PlaceAtDesktopCentre(HWND window)
 
 } // namespace
 
-TForm::Native::~Native()
-{
-    if (Window != nullptr) {
-        SetWindowLongPtrW(Window, GWLP_USERDATA, 0); // the form is going; the window hears no more
-        DestroyWindow(Window);
-    }
-    if (Font != nullptr)
-        DeleteObject(Font);
-}
-
-TForm::TForm()
-    : native_(std::make_unique<Native>())
-{
-}
-
-TForm::~TForm() = default;
-
-void TForm::CreateNative(const FormDesign& design)
+Win32Window::Win32Window(FormEvents& events, const FormDesign& design)
+    : Events(events)
+    , Colour(SystemColourOf(design.Color))
+    , CentreOnDesktop(design.Position == TPosition::poDesktopCenter)
 {
     RegisterFormClass();
     const DWORD style = StyleOf(design);
     RECT outer { 0, 0, design.ClientWidth, design.ClientHeight };
     AdjustWindowRectEx(&outer, style, FALSE, 0);
-    native_->CentreOnDesktop = design.Position == TPosition::poDesktopCenter;
-    native_->Colour = SystemColourOf(design.Color);
-    native_->Font = FontOf(design.Font);
-    native_->Window = CreateWindowExW(0, kWindowClass, Utf16(design.Caption).c_str(), style, design.Left, design.Top,
+    Font = FontOf(design.Font);
+    Window = CreateWindowExW(0, kWindowClass, Utf16(design.Caption).c_str(), style, design.Left, design.Top,
         outer.right - outer.left, outer.bottom - outer.top, ApplicationWindow(), nullptr, GetModuleHandleW(nullptr),
         this);
-    if (native_->Window == nullptr)
-        FailStartup("quorian-downloader: the launcher window could not be created");
+    if (Window == nullptr)
+        FailToCreate("the launcher window");
 }
 
-std::string TForm::Caption() const
+Win32Window::~Win32Window()
 {
-    return TextOf(native_->Window);
+    SetWindowLongPtrW(Window, GWLP_USERDATA, 0); // the form is going; the window hears no more
+    DestroyWindow(Window);
+    DeleteObject(Font);
 }
 
-void TForm::SetCaption(const std::string& caption)
+Win32Window* Win32Window::Of(HWND window)
 {
-    SetWindowTextW(native_->Window, Utf16(caption).c_str());
+    return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-// The task bar entry shows up first, then the show handler runs, then the window is placed
-// and drawn: its caption is already the one it is first seen with.
-void TForm::Show()
+std::string Win32Window::Caption() const
+{
+    return TextOf(Window);
+}
+
+void Win32Window::SetCaption(const std::string& caption)
+{
+    SetWindowTextW(Window, Utf16(caption).c_str());
+}
+
+void Win32Window::Show()
 {
     ShowWindow(ApplicationWindow(), SW_SHOWNA);
-    if (!std::exchange(native_->Shown, true)) {
-        BackendAccess::Showing(*this);
-        if (native_->CentreOnDesktop)
-            PlaceAtDesktopCentre(native_->Window);
+    if (!std::exchange(Shown, true)) {
+        Events.Showing();
+        if (CentreOnDesktop)
+            PlaceAtDesktopCentre(Window);
     }
-    ShowWindow(native_->Window, native_->ShowCommand);
-    UpdateWindow(native_->Window);
+    ShowWindow(Window, ShowCommand);
+    UpdateWindow(Window);
 }
 
-void TForm::Update()
+void Win32Window::Invalidate(const TRect& area)
 {
-    UpdateWindow(native_->Window);
+    const RECT rect { area.Left, area.Top, area.Left + area.Width, area.Top + area.Height };
+    InvalidateRect(Window, &rect, FALSE);
+}
+
+void Win32Window::UpdateNow()
+{
+    UpdateWindow(Window);
     // Wine hands a window's drawing to the X server only when its thread waits; a wait that
     // no message can end returns at once and dispatches nothing.
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, 0);
 }
 
-TWindowHandle TForm::Handle() const
+void Win32Window::ShowErrorBox(const std::string& title, const std::string& message)
 {
-    return reinterpret_cast<TWindowHandle>(native_->Window);
+    MessageBoxW(Window, Utf16(message).c_str(), Utf16(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
-void BackendAccess::Invalidate(TForm& form, const TRect& area)
+std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormDesign& design)
 {
-    const RECT rect { area.Left, area.Top, area.Left + area.Width, area.Top + area.Height };
-    InvalidateRect(NativeOf(form).Window, &rect, FALSE);
-}
-
-void TForm::SetActiveControl(TEdit& control)
-{
-    native_->ActiveControl = BackendAccess::NativeOf(control).Window;
+    return std::make_unique<Win32Window>(events, design);
 }

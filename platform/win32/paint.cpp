@@ -1,3 +1,4 @@
+#include "platform/controls.h"
 #include "platform/win32/native.h"
 
 #include <cstring>
@@ -25,7 +26,7 @@ void DrawPicture(HDC dc, const TImage& image)
 
 } // namespace
 
-void PaintForm(const TForm& form, HWND window)
+void PaintForm(const Win32Window& form, HWND window)
 {
     PAINTSTRUCT paint;
     const HDC screen = BeginPaint(window, &paint);
@@ -37,8 +38,8 @@ void PaintForm(const TForm& form, HWND window)
     const HBITMAP buffer = CreateCompatibleBitmap(screen, width, height);
     const HGDIOBJ previous = SelectObject(dc, buffer);
     SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
-    FillRect(dc, &area, GetSysColorBrush(BackendAccess::NativeOf(form).Colour));
-    for (const TImage* image : BackendAccess::Images(form))
+    FillRect(dc, &area, GetSysColorBrush(form.Colour));
+    for (const TImage* image : form.Events.Images())
         DrawPicture(dc, *image);
     BitBlt(screen, area.left, area.top, width, height, dc, area.left, area.top, SRCCOPY);
     SelectObject(dc, previous);

@@ -125,7 +125,7 @@ TEST_P(FocusOfTheField, SelectsTheWholeTextOnlyWhenItComesFromElsewhereWithoutAC
     EXPECT_EQ(Field().Selections, 1 + GetParam().Selections);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FocusOfTheField, testing::ValuesIn(kFocusCases),
-    [](const auto& info) { return CaseName(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FocusOfTheField, testing::ValuesIn(kFocusCases), [](const auto& info) { return CaseName(info.param.Name); });
 
 } // namespace

@@ -76,11 +76,12 @@ TEST_F(NullLauncher, APressShowsThePressedPicturePausesThenHandsOffAtRest)
     EXPECT_EQ(std::make_tuple(r[0].What, r[0].Picture), std::make_tuple(Kind::Invalidate, pressed));
     EXPECT_EQ(std::make_tuple(r[1].What, r[1].Picture), std::make_tuple(Kind::Paint, pressed));
     EXPECT_EQ(std::make_tuple(r[2].What, r[2].Picture), std::make_tuple(Kind::Invalidate, released));
-    EXPECT_EQ(std::make_tuple(r[3].What, r[3].Text), std::make_tuple(Kind::Open, std::string(BaseAddress()) + "ABCD 1234"));
+    EXPECT_EQ(
+        std::make_tuple(r[3].What, r[3].Text), std::make_tuple(Kind::Open, std::string(BaseAddress()) + "ABCD 1234"));
     for (int i = 0; i < 3; ++i) {
         const TRect& a = r[i].Area;
-        EXPECT_EQ(std::tie(a.Left, a.Top, a.Width, a.Height),
-            std::tie(button.Left, button.Top, button.Width, button.Height));
+        EXPECT_EQ(
+            std::tie(a.Left, a.Top, a.Width, a.Height), std::tie(button.Left, button.Top, button.Width, button.Height));
     }
     // The pause lies between the pressed look on screen and the released one asked for.
     EXPECT_GE(r[2].At - r[1].At, std::chrono::milliseconds(200));
