@@ -1,11 +1,20 @@
+# The file of a picture drawn at twice the size, which lies beside the one a design names:
+# "background.bmp" gives "background@2x.bmp". The one place that says so.
+function(double_size_name out picture)
+  string(REGEX MATCH "\\.[^.]*$" extension "${picture}")
+  string(REGEX REPLACE "\\.[^.]*$" "" stem "${picture}")
+  set(${out} "${stem}@2x${extension}" PARENT_SCOPE)
+endfunction()
+
 # Embeds a window design, the pictures it names (looked up in PICTURE_DIR) and any further files
 # given after it into an object library. A picture the design names but that does not exist
 # fails the configuration with the design's line. With DOUBLE_SIZE true, each picture's double-size
-# file beside it (background@2x.bmp for background.bmp) comes along where there is one.
+# file beside it comes along where there is one, and the table pairs the two.
 function(embed_design target design picture_dir)
   cmake_parse_arguments(PARSE_ARGV 3 arg "" "DOUBLE_SIZE" "")
   file(STRINGS "${design}" lines)
   set(files "${design}" ${arg_UNPARSED_ARGUMENTS})
+  set(double_sizes "")
   set(line_number 0)
   get_filename_component(design_name "${design}" NAME)
   foreach(line IN LISTS lines)
@@ -16,22 +25,30 @@ function(embed_design target design picture_dir)
         message(FATAL_ERROR "${design_name}:${line_number}: picture '${name}' not found in ${picture_dir}")
       endif()
       list(APPEND files "${picture_dir}/${name}")
-      string(REGEX MATCH "\\.[^.]*$" extension "${name}")
-      string(REGEX REPLACE "\\.[^.]*$" "" stem "${name}")
-      set(double_size "${picture_dir}/${stem}@2x${extension}")
-      if(arg_DOUBLE_SIZE AND EXISTS "${double_size}")
-        list(APPEND files "${double_size}")
+      double_size_name(double_size "${name}")
+      if(arg_DOUBLE_SIZE AND EXISTS "${picture_dir}/${double_size}")
+        list(APPEND files "${picture_dir}/${double_size}")
+        list(APPEND double_sizes "${name}>${double_size}")
       endif()
     endif()
   endforeach()
   list(REMOVE_DUPLICATES files)
+  list(REMOVE_DUPLICATES double_sizes)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${design}")
 
+  # The assembler takes the bytes from the files; the table only needs their names and sizes.
+  if(WIN32)
+    set(section ".rdata,\\\"dr\\\"")
+  else()
+    set(section ".rodata")
+  endif()
   set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp")
   string(REPLACE ";" "|" file_list "${files}")
+  string(REPLACE ";" "|" double_size_list "${double_sizes}")
   add_custom_command(
     OUTPUT "${output}"
-    COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${output}" "-DFILES=${file_list}" -P "${PROJECT_SOURCE_DIR}/cmake/WriteEmbedded.cmake"
+    COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${output}" "-DFILES=${file_list}" "-DDOUBLE_SIZES=${double_size_list}"
+      "-DSECTION=${section}" -P "${PROJECT_SOURCE_DIR}/cmake/WriteEmbedded.cmake"
     DEPENDS ${files} "${PROJECT_SOURCE_DIR}/cmake/WriteEmbedded.cmake"
     COMMENT "Embedding ${design_name} and its pictures"
     VERBATIM)

@@ -1,17 +1,55 @@
-# cmake -DOUTPUT=file.cpp -DFILES=a|b -P WriteEmbedded.cmake: writes the files as byte arrays
-# with a table of them by name. FILES is separated by '|', which survives the command line.
+# cmake -DOUTPUT=file.cpp -DFILES=a|b -DDOUBLE_SIZES=picture>double|... -DSECTION=name
+#   -P WriteEmbedded.cmake
+# Writes the table of the files by name; the assembler puts their bytes into the read-only data
+# straight from the files, so a changed picture costs a small assembly, not a compile of its
+# bytes. DOUBLE_SIZES pairs each picture with the file of its double size. Lists are separated by
+# '|', which survives the command line.
 string(REPLACE "|" ";" FILES "${FILES}")
-set(arrays "")
+string(REPLACE "|" ";" DOUBLE_SIZES "${DOUBLE_SIZES}")
+set(assembly "")
+set(declarations "")
 set(entries "")
 set(index 0)
 foreach(path IN LISTS FILES)
   get_filename_component(name "${path}" NAME)
-  file(READ "${path}" hex HEX)
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-  string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
-  string(APPEND arrays "alignas(4) const std::uint8_t file${index}[] = {\n${bytes}};\n")
-  string(APPEND entries "    {\"${name}\", {file${index}, sizeof file${index}}},\n")
+  file(SIZE "${path}" size)
+  # The path as the assembler reads it, inside a C++ string literal.
+  string(REPLACE "\\" "\\\\\\\\" quoted "${path}")
+  string(REPLACE "\"" "\\\\\\\"" quoted "${quoted}")
+  set(symbol "quorian_embedded_${index}")
+  string(APPEND assembly "    \".balign 4\\n${symbol}:\\n.incbin \\\"${quoted}\\\"\\n\"\n")
+  string(APPEND declarations "extern \"C\" const std::uint8_t ${symbol}[];\n")
+  string(APPEND entries "        { \"${name}\", { ${symbol}, ${size} } },\n")
   math(EXPR index "${index} + 1")
 endforeach()
-file(WRITE "${OUTPUT}.new" "// Written by the build; do not edit.\n#include \"platform/embedded.h\"\n\nnamespace {\n${arrays}}  // namespace\n\nextern const EmbeddedFileEntry kEmbeddedFiles[] = {\n${entries}};\nextern const std::size_t kEmbeddedFileCount = ${index};\n")
+set(pairs "")
+set(pair_count 0)
+foreach(pair IN LISTS DOUBLE_SIZES)
+  string(REPLACE ">" "\", \"" pair "${pair}")
+  string(APPEND pairs "        { \"${pair}\" },\n")
+  math(EXPR pair_count "${pair_count} + 1")
+endforeach()
+file(WRITE "${OUTPUT}.new" "// Written by the build; do not edit.
+#include \"platform/embedded.h\"
+
+#include <array>
+
+__asm__(\".section ${SECTION}\\n\"
+${assembly}    \".text\\n\");
+
+${declarations}
+std::span<const EmbeddedFileEntry> EmbeddedFiles()
+{
+    static constexpr EmbeddedFileEntry kFiles[] = {
+${entries}    };
+    return kFiles;
+}
+
+std::span<const EmbeddedDoubleSizeEntry> EmbeddedDoubleSizes()
+{
+    static constexpr std::array<EmbeddedDoubleSizeEntry, ${pair_count}> kDoubleSizes { {
+${pairs}    } };
+    return kDoubleSizes;
+}
+")
 file(RENAME "${OUTPUT}.new" "${OUTPUT}")

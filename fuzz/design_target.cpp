@@ -1,4 +1,3 @@
-#include "fuzz/pictures.h"
 #include "fuzz/promise.h"
 #include "platform/design.h"
 
@@ -10,17 +9,6 @@
 namespace {
 
 constexpr std::string_view kFileName = "fuzz.design";
-
-// Every name of a bitmap file finds the one-pixel picture, and its double-size name the
-// picture twice that size; any other name finds nothing.
-std::optional<std::span<const std::uint8_t>> ServePicture(std::string_view name)
-{
-    if (name.ends_with("@2x.bmp"))
-        return kTwoByTwo;
-    if (name.ends_with(".bmp"))
-        return kOnePixel;
-    return std::nullopt;
-}
 
 void CheckControl(const FormDesign& form, const ControlDesign& control)
 {
@@ -34,13 +22,8 @@ void CheckForm(const FormDesign& form)
         std::visit(Overloaded {
                        [&](const ImageDesign& image) {
                            CheckControl(form, image);
-                           if (image.Picture == nullptr)
-                               return;
-                           const TBitmap* larger = image.Picture->DoubleSize();
-                           Expect(image.Picture->FileImage().data() == kOnePixel.data() && larger != nullptr
-                                   && larger->FileImage().data() == kTwoByTwo.data(),
-                               "the picture and its double size served");
-                           CheckBitmap(*image.Picture);
+                           Expect(image.Picture.Empty() || image.Picture.Line >= image.Line,
+                               "a picture is named within its control");
                        },
                        [&](const EditDesign& edit) { CheckControl(form, edit); },
                    },
@@ -70,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        CheckForm(ReadDesign(text, kFileName, ServePicture));
+        CheckForm(ReadDesign(text, kFileName));
     } catch (const DesignError& error) {
         CheckError(error, text);
     }

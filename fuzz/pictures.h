@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-// Small valid pictures that the targets pair their inputs with: one pixel, and the same drawn
+// Small valid pictures that the bitmap target pairs its inputs with: one pixel, and the same drawn
 // at twice the size. Each row is filled up to 4 bytes.
 constexpr std::array<std::uint8_t, 58> kOnePixel = {
     'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, // file header

@@ -29,7 +29,6 @@ TControl::TControl(TForm& parent, const ControlDesign& design)
 TImage::TImage(TForm& parent, const ImageDesign& design)
     : TControl(parent, design)
 {
-    Picture.Assign(design.Picture);
 }
 
 struct TEdit::Events final : FieldEvents {

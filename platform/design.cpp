@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -17,36 +19,18 @@ struct Value {
 
 class Reader {
 public:
-    Reader(std::string_view fileName, const DesignFiles& files)
+    explicit Reader(std::string_view fileName)
         : fileName_(fileName)
-        , files_(files)
     {
     }
 
     [[noreturn]] void Fail(const std::string& what) const { throw DesignError(fileName_, line_, what); }
     int Line() const { return line_; }
     void SetLine(int line) { line_ = line; }
-    std::string_view FileName() const { return fileName_; }
-
-    std::shared_ptr<const TBitmap> Picture(const std::string& name)
-    {
-        if (auto known = pictures_.find(name); known != pictures_.end())
-            return known->second;
-        const auto file = files_(name);
-        if (!file)
-            Fail("picture '" + name + "' is not among the embedded files");
-        try {
-            return pictures_[name] = TBitmap::FromFileImage(*file, files_(DoubleSizeName(name)));
-        } catch (const std::invalid_argument& e) {
-            Fail("picture '" + name + "': " + e.what());
-        }
-    }
 
 private:
     std::string_view fileName_;
-    const DesignFiles& files_;
     int line_ = 0;
-    std::map<std::string, std::shared_ptr<const TBitmap>> pictures_;
 };
 
 // --- Values -------------------------------------------------------------------------------
@@ -222,7 +206,7 @@ Properties<ImageDesign> ImageProperties()
     properties.emplace("OnClick", Reference<ImageDesign>(&ImageDesign::OnClick));
     properties.emplace("Picture", [](ImageDesign& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Text, "the quoted name of a picture file", r);
-        d.Picture = r.Picture(v.Text);
+        d.Picture = { v.Text, r.Line() };
     });
     return properties;
 }
@@ -382,18 +366,10 @@ AnyControlDesign ReadAnyControl(const Line& header, LineSource& source, Reader& 
 
 } // namespace
 
-std::string DoubleSizeName(std::string_view picture)
-{
-    const auto dot = picture.rfind('.');
-    const auto stem = picture.substr(0, dot);
-    const auto extension = dot == std::string_view::npos ? std::string_view {} : picture.substr(dot);
-    return std::string(stem) + "@2x" + std::string(extension);
-}
-
-FormDesign ReadDesign(std::string_view text, std::string_view fileName, const DesignFiles& files)
+FormDesign ReadDesign(std::string_view text, std::string_view fileName)
 {
     static const auto kForm = FormProperties();
-    Reader reader(fileName, files);
+    Reader reader(fileName);
     LineSource source(text, reader);
     const Line header = source.Require("its form");
     if (header.Kind != Line::Type::Object)

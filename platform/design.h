@@ -1,12 +1,8 @@
 #pragma once
 
-#include "platform/bitmap.h"
 #include "platform/design_error.h"
 #include "platform/types.h"
 
-#include <functional>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -65,7 +61,7 @@ struct ControlDesign {
 };
 
 struct ImageDesign : ControlDesign {
-    std::shared_ptr<const TBitmap> Picture;
+    DesignReference Picture; // the name of its file, resolved when the form is made
     DesignReference OnClick;
 };
 
@@ -108,12 +104,5 @@ struct FormDesign {
     std::vector<AnyControlDesign> Controls; // stacking order, bottom first
 };
 
-// The file of a picture drawn at twice the size, which lies beside the one a design names:
-// "background.bmp" gives "background@2x.bmp". Carrying one is up to the program.
-std::string DoubleSizeName(std::string_view picture);
-
-// Finds a file that the design names, such as a picture; nullopt when there is none.
-using DesignFiles = std::function<std::optional<std::span<const std::uint8_t>>(std::string_view)>;
-
 // Reads a design; throws DesignError naming the line of the first fault.
-FormDesign ReadDesign(std::string_view text, std::string_view fileName, const DesignFiles& files);
+FormDesign ReadDesign(std::string_view text, std::string_view fileName);

@@ -1,13 +1,6 @@
 #include "platform/embedded.h"
 
-// Written by the build from the program's designs and the pictures they name.
-extern const EmbeddedFileEntry kEmbeddedFiles[];
-extern const std::size_t kEmbeddedFileCount;
-
-std::span<const EmbeddedFileEntry> EmbeddedFiles()
-{
-    return { kEmbeddedFiles, kEmbeddedFileCount };
-}
+#include <algorithm>
 
 std::optional<std::span<const std::uint8_t>> EmbeddedFile(std::string_view name)
 {
@@ -15,4 +8,12 @@ std::optional<std::span<const std::uint8_t>> EmbeddedFile(std::string_view name)
         if (file.Name == name)
             return file.Bytes;
     return std::nullopt;
+}
+
+std::optional<std::span<const std::uint8_t>> EmbeddedDoubleSize(std::string_view picture)
+{
+    const auto pairs = EmbeddedDoubleSizes();
+    const auto pair = std::find_if(
+        pairs.begin(), pairs.end(), [&](const EmbeddedDoubleSizeEntry& entry) { return entry.Picture == picture; });
+    return pair == pairs.end() ? std::nullopt : EmbeddedFile(pair->DoubleSize);
 }

@@ -4,6 +4,7 @@
 #include "platform/backend.h"
 #include "platform/binding.h"
 #include "platform/embedded.h"
+#include "platform/pictures.h"
 
 #include <algorithm>
 #include <exception>
@@ -126,7 +127,8 @@ TWindowHandle TForm::Handle() const
 
 void TForm::LoadDesign(std::string_view designFile, const Published& published)
 {
-    const FormDesign design = ReadDesign(DesignText(designFile), designFile, EmbeddedFile);
+    const FormDesign design = ReadDesign(DesignText(designFile), designFile);
+    const DesignPictures pictures = LoadPictures(design, { EmbeddedFile, EmbeddedDoubleSize });
     CheckBindings(design, published);
     native_ = CreateNativeWindow(*events_, design);
     OnShow = BoundHandler<TNotifyEvent>(published, design.OnShow);
@@ -134,6 +136,8 @@ void TForm::LoadDesign(std::string_view designFile, const Published& published)
         std::visit(Overloaded {
                        [&](const ImageDesign& image) {
                            auto made = std::make_unique<TImage>(*this, image);
+                           if (!image.Picture.Empty())
+                               made->Picture.Assign(pictures.find(image.Picture.Name)->second);
                            made->Picture.OnChange = [this, at = made->BoundsRect] { native_->Invalidate(at); };
                            made->OnClick = BoundHandler<TNotifyEvent>(published, image.OnClick);
                            BindField(published, image.Name, made.get());

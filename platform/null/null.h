@@ -4,6 +4,7 @@
 // was asked of them, and a test reports their events as a toolkit would.
 
 #include "platform/backend.h"
+#include "platform/bitmap.h"
 #include "platform/design.h"
 
 #include <chrono>

@@ -10,8 +10,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -101,22 +99,6 @@ QImage ScreenImage(const TBitmap& bitmap)
     return image;
 }
 
-// The embedded files lie in the program's read-only pages, mapped from its file. Once the
-// pictures are converted nothing reads them until a picture changes, so their whole pages are
-// dropped from memory; a later read maps them again from the file.
-void DropEmbeddedPages()
-{
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    for (const auto& file : EmbeddedFiles()) {
-        // From the first page boundary inside the file, whole pages only.
-        const std::size_t skip = (page - reinterpret_cast<std::uintptr_t>(file.Bytes.data()) % page) % page;
-        if (file.Bytes.size() < skip + page)
-            continue;
-        auto* first = const_cast<std::uint8_t*>(file.Bytes.data() + skip);
-        madvise(first, (file.Bytes.size() - skip) / page * page, MADV_DONTNEED);
-    }
-}
-
 } // namespace
 
 void ScreenPictures::Load(const std::vector<TImage*>& images, qreal ratio)
@@ -124,6 +106,7 @@ void ScreenPictures::Load(const std::vector<TImage*>& images, qreal ratio)
     for (const TImage* image : images)
         if (const TBitmap* bitmap = image->Picture.Bitmap())
             Of(PictureFor(*bitmap, ratio));
+    // Converted, the embedded pictures are not read again until a picture changes.
     DropEmbeddedPages();
 }
 

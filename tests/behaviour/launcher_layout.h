@@ -2,6 +2,7 @@
 
 #include "platform/design.h"
 #include "platform/embedded.h"
+#include "platform/pictures.h"
 
 #include <QPoint>
 #include <QRect>
@@ -29,15 +30,16 @@ inline const LauncherLayout& Layout()
 {
     static const LauncherLayout layout = [] {
         const auto file = EmbeddedFile("main.design");
-        const FormDesign design = ReadDesign(
-            { reinterpret_cast<const char*>(file.value().data()), file->size() }, "main.design", EmbeddedFile);
+        const FormDesign design
+            = ReadDesign({ reinterpret_cast<const char*>(file.value().data()), file->size() }, "main.design");
+        const DesignPictures pictures = LoadPictures(design, { EmbeddedFile, EmbeddedDoubleSize });
         LauncherLayout read { .Client = { design.ClientWidth, design.ClientHeight } };
         for (const auto& control : design.Controls)
             std::visit(Overloaded {
                            [&](const ImageDesign& image) {
                                if (image.Name == "BtnImage") {
                                    read.Button = ToQRect(image.Bounds());
-                                   read.ButtonPictureWidth = image.Picture->Width();
+                                   read.ButtonPictureWidth = pictures.at(image.Picture.Name)->Width();
                                }
                            },
                            [&](const EditDesign& edit) {

@@ -1,6 +1,7 @@
 #include "app/launcher_class.h"
 #include "platform/binding.h"
 #include "platform/embedded.h"
+#include "platform/pictures.h"
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>
@@ -26,27 +27,9 @@ std::string SourceText(const std::string& path)
     return { bytes.begin(), bytes.end() };
 }
 
-// The pictures as they lie in the source tree.
-class ArtFiles {
-public:
-    std::optional<std::span<const std::uint8_t>> operator()(std::string_view name)
-    {
-        auto& bytes = files_[std::string(name)];
-        if (bytes.empty())
-            bytes = ReadFile(std::string(SOURCE_DIR) + "/art/" + std::string(name));
-        if (bytes.empty())
-            return std::nullopt;
-        return std::span<const std::uint8_t>(bytes);
-    }
-
-private:
-    std::map<std::string, std::vector<std::uint8_t>> files_;
-};
-
 FormDesign ReadFromSource(const std::string& text)
 {
-    static ArtFiles files;
-    return ReadDesign(text, "test.design", [](std::string_view name) { return files(name); });
+    return ReadDesign(text, "test.design");
 }
 
 template <class D> const D& Control(const FormDesign& form, std::size_t index)
@@ -80,6 +63,7 @@ TEST(StoredDesign, HoldsTheLauncherWindow)
 TEST(StoredDesign, HoldsTheControlsBottomFirst)
 {
     const FormDesign form = ReadFromSource(SourceText("app/main.design"));
+    const DesignPictures pictures = LoadPictures(form, { EmbeddedFile, EmbeddedDoubleSize });
     struct Expected {
         const char* Name {};
         TRect Bounds;
@@ -104,10 +88,11 @@ TEST(StoredDesign, HoldsTheControlsBottomFirst)
         EXPECT_EQ(std::tie(b.Left, b.Top, b.Width, b.Height),
             std::tie(images[i].Bounds.Left, images[i].Bounds.Top, images[i].Bounds.Width, images[i].Bounds.Height));
         EXPECT_EQ(image.Visible, images[i].Visible);
-        ASSERT_NE(image.Picture, nullptr);
-        EXPECT_EQ(image.Picture->Width(), images[i].PictureWidth);
-        EXPECT_EQ(image.Picture->Height(), images[i].PictureHeight);
-        const TBitmap* larger = image.Picture->DoubleSize();
+        ASSERT_TRUE(pictures.contains(image.Picture.Name));
+        const TBitmap& picture = *pictures.at(image.Picture.Name);
+        EXPECT_EQ(picture.Width(), images[i].PictureWidth);
+        EXPECT_EQ(picture.Height(), images[i].PictureHeight);
+        const TBitmap* larger = picture.DoubleSize();
         ASSERT_NE(larger, nullptr) << "the double-size picture beside it";
         EXPECT_EQ(larger->Width(), 2 * images[i].PictureWidth);
         EXPECT_EQ(larger->Height(), 2 * images[i].PictureHeight);
@@ -115,7 +100,7 @@ TEST(StoredDesign, HoldsTheControlsBottomFirst)
         EXPECT_EQ(image.AccessibleName, images[i].AccessibleName);
     }
     // The button starts with the very picture its released holder keeps.
-    EXPECT_EQ(Control<ImageDesign>(form, 1).Picture, Control<ImageDesign>(form, 3).Picture);
+    EXPECT_EQ(Control<ImageDesign>(form, 1).Picture.Name, Control<ImageDesign>(form, 3).Picture.Name);
 
     const auto& edit = Control<EditDesign>(form, 4);
     EXPECT_EQ(edit.Name, "RegKeyEdit");
@@ -179,26 +164,38 @@ const BrokenCase kBrokenDesigns[] = {
     { "nonsense line", "object F: TF\n  just words\nend\n", 2, "expected 'object Name: Class'" },
 };
 
+// A picture whose double size is some other file, and one whose double size is another 1x one.
+PictureFiles BrokenPictures()
+{
+    using Files = std::map<std::string_view, std::vector<std::uint8_t>>;
+    static const Files files {
+        { "README.md", ReadFile(std::string(SOURCE_DIR) + "/README.md") },
+        { "art.bmp", ReadFile(std::string(SOURCE_DIR) + "/art/background.bmp") },
+        { "button.bmp", ReadFile(std::string(SOURCE_DIR) + "/art/released-button.bmp") },
+    };
+    static const Files doubleSizes {
+        { "art.bmp", ReadFile(std::string(SOURCE_DIR) + "/art/README.md") },
+        { "button.bmp", ReadFile(std::string(SOURCE_DIR) + "/art/background.bmp") },
+    };
+    auto in = [](const Files& from) {
+        return [&from](std::string_view name) -> std::optional<std::span<const std::uint8_t>> {
+            const auto found = from.find(name);
+            if (found == from.end())
+                return std::nullopt;
+            return std::span<const std::uint8_t>(found->second);
+        };
+    };
+    return { in(files), in(doubleSizes) };
+}
+
 class BrokenDesignTest : public testing::TestWithParam<BrokenCase> { };
 
+// The pictures are resolved once the design is read, as a form does.
 TEST_P(BrokenDesignTest, FailsNamingTheLine)
 {
     const auto& c = GetParam();
     try {
-        ReadDesign(c.Text, "test.design", [](std::string_view name) -> std::optional<std::span<const std::uint8_t>> {
-            // A picture whose double size is some other file, and one whose double size is another 1x one.
-            static const std::map<std::string_view, std::vector<std::uint8_t>> files {
-                { "README.md", ReadFile(std::string(SOURCE_DIR) + "/README.md") },
-                { "art.bmp", ReadFile(std::string(SOURCE_DIR) + "/art/background.bmp") },
-                { "art@2x.bmp", ReadFile(std::string(SOURCE_DIR) + "/art/README.md") },
-                { "button.bmp", ReadFile(std::string(SOURCE_DIR) + "/art/released-button.bmp") },
-                { "button@2x.bmp", ReadFile(std::string(SOURCE_DIR) + "/art/background.bmp") },
-            };
-            const auto found = files.find(name);
-            if (found == files.end())
-                return std::nullopt;
-            return std::span<const std::uint8_t>(found->second);
-        });
+        LoadPictures(ReadDesign(c.Text, "test.design"), BrokenPictures());
         FAIL() << "no error for: " << c.Fault;
     } catch (const DesignError& e) {
         const std::string message = e.what();
@@ -232,12 +229,16 @@ std::string BindingError(const std::string& from, const std::string& to, const P
     return "no error";
 }
 
-TEST(StoredDesign, ADoubleSizePictureLiesBesideItsOne)
+TEST(StoredDesign, EachPictureCarriesTheDoubleSizeThatLiesBesideIt)
 {
-    EXPECT_EQ(DoubleSizeName("background.bmp"), "background@2x.bmp");
-    EXPECT_EQ(DoubleSizeName("pressed-button.bmp"), "pressed-button@2x.bmp");
-    EXPECT_EQ(DoubleSizeName("v1.2.bmp"), "v1.2@2x.bmp");
-    EXPECT_EQ(DoubleSizeName("picture"), "picture@2x");
+    for (const auto& [picture, doubleSize] : { std::pair { "background.bmp", "background@2x.bmp" },
+             { "released-button.bmp", "released-button@2x.bmp" }, { "pressed-button.bmp", "pressed-button@2x.bmp" } }) {
+        const auto carried = EmbeddedDoubleSize(picture);
+        ASSERT_TRUE(carried) << picture;
+        EXPECT_EQ(carried->data(), EmbeddedFile(doubleSize)->data()) << picture;
+    }
+    EXPECT_FALSE(EmbeddedDoubleSize("main.design"));
+    EXPECT_FALSE(EmbeddedDoubleSize("background@2x.bmp"));
 }
 
 // Where a binding error names the stored design's line that holds this text.
