@@ -3,16 +3,18 @@
 
 Builds the anchors (target bench-anchors), then on one throwaway X desktop with a session D-Bus
 runs the launcher, a minimal Qt window, a raw Xlib window and, when installed, `zenity --entry`
-in interleaved rounds; the first round is a warm-up and is dropped. Then the same without a
-window manager, and the Windows program against a minimal Win32 window under Wine. Prints
-medians, spreads and the medians of per-round ratios; asserts nothing.
+in rounds, each in an order shuffled from a printed seed; the first round is a warm-up and is
+dropped. Then each program idle and focused, alone; then the rounds without a window manager,
+and the Windows program against a minimal Win32 window under Wine. Prints medians, spreads, the
+medians of per-round ratios and the targets they are held against; asserts nothing.
 
-    bench/launcher_bench.py [--rounds 20] [--idle-seconds 20] [--no-wine]
-                            [--launcher PATH] [--windows-launcher PATH]
+    bench/launcher_bench.py [--rounds 20] [--idle-seconds 60] [--idle-rounds 2] [--seed N]
+                            [--no-wine] [--launcher PATH] [--windows-launcher PATH]
 """
 
 import argparse
 import os
+import random
 import select
 import shutil
 import statistics
@@ -52,24 +54,40 @@ def build(preset, wanted):
     return False
 
 
-def read_status(pid, field):
+def read_field(pid, table, field):
+    """A figure in kB from /proc/PID/status or smaps_rollup."""
     try:
-        with open(f"/proc/{pid}/status") as status:
-            return next(int(line.split()[1]) for line in status if line.startswith(field + ":"))
+        with open(f"/proc/{pid}/{table}") as lines:
+            return next(int(line.split()[1]) for line in lines if line.startswith(field + ":"))
     except (OSError, StopIteration):
         return None
 
 
-def wakeups(pid):
-    """Context switches of all the process's threads: each is a wake-up of that thread."""
+def per_thread(pid, reading):
+    """The sum of `reading(task folder)` over the process's threads."""
     total = 0
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
-            with open(f"/proc/{pid}/task/{task}/status") as status:
-                total += sum(int(line.split()[1]) for line in status if "ctxt_switches" in line)
+            total += reading(f"/proc/{pid}/task/{task}")
         except OSError:
-            pass
+            pass  # a thread that has just ended
     return total
+
+
+def cpu_ms(pid):
+    """Time on a CPU of all the process's threads so far, to the nanosecond the scheduler counts."""
+    def on_cpu(task):
+        with open(f"{task}/schedstat") as stat:
+            return int(stat.read().split()[0]) / 1e6
+    return per_thread(pid, on_cpu)
+
+
+def wakeups(pid):
+    """Context switches of all the process's threads: each is a wake-up of that thread."""
+    def switches(task):
+        with open(f"{task}/status") as status:
+            return sum(int(line.split()[1]) for line in status if "ctxt_switches" in line)
+    return per_thread(pid, switches)
 
 
 class Fifo:
@@ -161,8 +179,9 @@ class Run:
         return words[1:]
 
     def face(self):
-        shown, _window, pid = self.line("face")
-        return (float(shown) - self.started) * 1000, int(pid)
+        """Milliseconds from exec to the first drawn and to the settled face, and the pid."""
+        drawn, settled, _window, pid = self.line("face")
+        return (float(drawn) - self.started) * 1000, (float(settled) - self.started) * 1000, int(pid)
 
     def enter(self):
         self.watch.stdin.write("enter\n")
@@ -185,30 +204,34 @@ def calibrate(programs, env, folder):
         run.quit()
 
 
-def rounds(programs, env, count, stand_ins=None):
-    """Each round starts every program once, in an order that turns with the round."""
+def rounds(programs, env, count, order, stand_ins=None):
+    """Each round starts every program once, in an order of its own drawn from `order`."""
     figures = {program.name: [] for program in programs}
     direct = []
     for number in range(count + 1):
-        start = number % len(programs)
         results = {}
-        for program in programs[start:] + programs[:start]:
-            run = Run(program, env)
-            try:
-                result = dict(zip(("face", "pid"), run.face()))
-                time.sleep(0.4)  # settled, focused
-                result["rss"] = read_status(result["pid"], "VmHWM")
-                if program.press and stand_ins:
-                    result.update(press(run, stand_ins))
-            finally:
-                run.quit()
-            results[program.name] = result
+        for program in order.sample(programs, len(programs)):
+            results[program.name] = one_start(program, env, stand_ins)
         opened = stand_ins.direct_open_ms(env) if stand_ins else None
         if number > 0:  # the first round warms the caches
             for name, result in results.items():
                 figures[name].append(result)
             direct.append(opened)
     return figures, direct
+
+
+def one_start(program, env, stand_ins):
+    run = Run(program, env)
+    try:
+        result = dict(zip(("drawn", "settled", "pid"), run.face()))
+        time.sleep(0.4)  # settled, focused
+        result["rss"] = read_field(result["pid"], "status", "VmHWM")
+        result["pss"] = read_field(result["pid"], "smaps_rollup", "Pss")
+        if program.press and stand_ins:
+            result.update(press(run, stand_ins))
+    finally:
+        run.quit()
+    return result
 
 
 def press(run, stand_ins):
@@ -223,18 +246,22 @@ def press(run, stand_ins):
 
 
 def idle(programs, env, seconds, count):
-    """Wake-ups of each program over the idle time, shown alone and focused as a user leaves it:
-    a blinking caret is part of what it costs."""
+    """Wake-ups and CPU time of each program over the idle time, shown alone and focused as a
+    user leaves it: a blinking caret is part of what it costs. Its second half is told apart,
+    when a caret that rests after a while without input has come to rest."""
     counts = {program.name: [] for program in programs}
     for _ in range(count):
         for program in programs:
             run = Run(program, env)
             try:
-                pid = run.face()[1]
+                pid = run.face()[2]
                 time.sleep(2)
-                before = wakeups(pid)
-                time.sleep(seconds)
-                counts[program.name].append(wakeups(pid) - before)
+                start, cpu = wakeups(pid), cpu_ms(pid)
+                time.sleep(seconds / 2)
+                half = wakeups(pid)
+                time.sleep(seconds / 2)
+                counts[program.name].append({"wakeups": wakeups(pid) - start, "later": wakeups(pid) - half,
+                                             "cpu": cpu_ms(pid) - cpu})
             finally:
                 run.quit()
     return counts
@@ -251,7 +278,9 @@ def spread(values):
 
 
 def show(value, unit):
-    return "-" if value is None else f"{value:.1f} {unit}" if unit != "x" else f"{value:.2f}"
+    if value is None:
+        return "-"
+    return f"{value:.0f}" if unit == "" else f"{value:.1f} {unit}"
 
 
 def table(title, rows):
@@ -262,23 +291,29 @@ def table(title, rows):
         print("| " + " | ".join(row) + " |")
 
 
+def ratios(figures, launcher, name, key):
+    """The spread of the per-round ratios launcher / program."""
+    return spread([a[key] / b[key] for a, b in zip(figures[launcher], figures[name]) if a[key] and b[key]])
+
+
 def compare(measure, unit, figures, launcher, key, scale=1.0):
     rows = []
-    ours = [r[key] for r in figures[launcher]]
     for name, results in figures.items():
         values = [r[key] * scale if r[key] is not None else None for r in results]
         low, mid, high = spread(values) or (None, None, None)
         ratio = "-"
         if name != launcher:
-            ratios = spread([a / b for a, b in zip(ours, (r[key] for r in results)) if a and b])
-            ratio = f"{ratios[1]:.2f} ({ratios[0]:.2f}-{ratios[2]:.2f})" if ratios else "-"
+            per_round = ratios(figures, launcher, name, key)
+            ratio = f"{per_round[1]:.2f} ({per_round[0]:.2f}-{per_round[2]:.2f})" if per_round else "-"
         rows.append([measure, name, show(mid, unit), f"{show(low, unit)} - {show(high, unit)}", ratio])
     return rows
 
 
 def desktop_rows(figures, launcher):
-    return (compare("first drawn frame", "ms", figures, launcher, "face")
-            + compare("peak RSS", "MiB", figures, launcher, "rss", 1 / 1024))
+    return (compare("first drawn frame", "ms", figures, launcher, "drawn")
+            + compare("settled frame", "ms", figures, launcher, "settled")
+            + compare("peak RSS", "MiB", figures, launcher, "rss", 1 / 1024)
+            + compare("PSS, settled", "MiB", figures, launcher, "pss", 1 / 1024))
 
 
 def press_rows(figures, launcher, direct):
@@ -297,13 +332,41 @@ def press_rows(figures, launcher, direct):
 
 
 def idle_rows(counts, launcher, seconds):
-    rows = []
-    for name, values in counts.items():
-        low, mid, high = spread(values)
-        ratios = spread([a / b for a, b in zip(counts[launcher], values) if b]) if name != launcher else None
-        rows.append([f"wake-ups in {seconds} s idle", name, f"{mid:.0f}", f"{low:.0f} - {high:.0f}",
-                     f"{ratios[1]:.2f}" if ratios else "-"])
-    return rows
+    return (compare(f"wake-ups in {seconds} s idle", "", counts, launcher, "wakeups")
+            + compare(f"wake-ups in its last {seconds // 2} s", "", counts, launcher, "later")
+            + compare(f"CPU time in {seconds} s idle", "ms", counts, launcher, "cpu"))
+
+
+class Targets:
+    """The figures the launcher is held to, each met or not in this run."""
+
+    def __init__(self):
+        self.rows = []
+
+    def ratio(self, what, figures, name, key, limit):
+        per_round = ratios(figures, "launcher", name, key)
+        if per_round:
+            self.add(what, f"at most {limit:.2f}", f"{per_round[1]:.2f} ({per_round[0]:.2f}-{per_round[2]:.2f})",
+                     per_round[1] <= limit)
+
+    def add(self, what, target, measured, met):
+        self.rows.append([what, target, measured, "met" if met else "not met"])
+
+    def print(self):
+        print("\n### Targets\n")
+        print("| what | target | this run (median, p25-p75) | |")
+        print("|---|---|---|---|")
+        for row in self.rows:
+            print("| " + " | ".join(row) + " |")
+
+
+def idle_targets(targets, counts, seconds):
+    if "zenity --entry" in counts:
+        targets.ratio(f"wake-ups in {seconds} s idle, launcher / zenity --entry", counts, "zenity --entry",
+                      "wakeups", 1.5)
+    later = spread([r["later"] for r in counts["launcher"]])
+    targets.add(f"wake-ups in the last {seconds // 2} s idle, caret at rest", "none from the caret",
+                f"{later[1]:.0f} ({later[0]:.0f}-{later[2]:.0f})", later[2] <= 2)
 
 
 def linux_programs(launcher):
@@ -316,29 +379,35 @@ def linux_programs(launcher):
     return programs
 
 
-def on_linux(args, folder):
+def on_linux(args, folder, order, targets):
     programs = linux_programs(args.launcher)
     stand_ins = StandIns()
     try:
         with XSession() as session:
             env = stand_ins.environment(session)
             calibrate(programs, env, folder)
-            figures, direct = rounds(programs, env, args.rounds, stand_ins)
+            figures, direct = rounds(programs, env, args.rounds, order, stand_ins)
             table(f"Under openbox, {args.rounds} rounds", desktop_rows(figures, "launcher")
                   + press_rows(figures, "launcher", direct))
+            targets.ratio("settled frame under openbox, launcher / minimal Qt window", figures,
+                          "minimal Qt window", "settled", 1.05)
             if args.idle_seconds:
-                counts = idle(programs, env, args.idle_seconds, 2)
-                table("Idle, 2 rounds, each program alone", idle_rows(counts, "launcher", args.idle_seconds))
+                counts = idle(programs, env, args.idle_seconds, args.idle_rounds)
+                table(f"Idle, {args.idle_rounds} rounds, each program alone and focused",
+                      idle_rows(counts, "launcher", args.idle_seconds))
+                idle_targets(targets, counts, args.idle_seconds)
         with XSession(window_manager=False) as session:
             env = stand_ins.environment(session)
             calibrate(programs, env, folder)
-            figures, _ = rounds(programs, env, args.rounds)
+            figures, _ = rounds(programs, env, args.rounds, order)
             table(f"Without a window manager, {args.rounds} rounds", desktop_rows(figures, "launcher"))
+            targets.ratio("settled frame without a window manager, launcher / minimal Qt window", figures,
+                          "minimal Qt window", "settled", 1.05)
     finally:
         stand_ins.remove()
 
 
-def under_wine(args, folder):
+def under_wine(args, folder, order, targets):
     prefix = os.path.join(folder, "wineprefix")
     os.makedirs(prefix)
     with XSession() as session:
@@ -353,8 +422,11 @@ def under_wine(args, folder):
                         Program("minimal Win32 window", "Minimal Win32 window",
                                 ["wine", os.path.join(WINDOWS, "bench", "anchor-win32-window.exe")])]
             calibrate(programs, env, folder)
-            figures, _ = rounds(programs, env, max(5, args.rounds // 2))
-            table("Windows program under Wine and openbox (for information)", desktop_rows(figures, "launcher"))
+            count = max(5, args.rounds // 2)
+            figures, _ = rounds(programs, env, count, order)
+            table(f"Windows program under Wine and openbox, {count} rounds", desktop_rows(figures, "launcher"))
+            targets.ratio("peak working set under Wine, launcher / minimal Win32 window", figures,
+                          "minimal Win32 window", "rss", 1.01)
         finally:
             subprocess.run(["wineserver", "-k"], env=env)
             subprocess.run(["wineserver", "-w"], env=env)
@@ -363,7 +435,9 @@ def under_wine(args, folder):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--rounds", type=int, default=20)
-    parser.add_argument("--idle-seconds", type=int, default=20)
+    parser.add_argument("--idle-seconds", type=int, default=60)
+    parser.add_argument("--idle-rounds", type=int, default=2)
+    parser.add_argument("--seed", type=int, default=None, help="of the shuffled orders; printed when drawn")
     parser.add_argument("--no-wine", action="store_true")
     parser.add_argument("--launcher", default=os.path.join(LINUX, "app", "quorian-downloader"))
     parser.add_argument("--windows-launcher", default=os.path.join(WINDOWS, "app", "QuorianDownloader.exe"))
@@ -377,14 +451,19 @@ def main():
             sys.exit(f"bench: {tool} is missing; run scripts/setup --bench")
     build("linux", True)
     wine = build("windows", not args.no_wine and shutil.which("wine") is not None)
-    print(f"{os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f} at the start")
+    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2**32)
+    print(f"{os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f} at the start; order seed {seed}")
+    order = random.Random(seed)
+    targets = Targets()
     folder = tempfile.mkdtemp(prefix="launcher-bench-faces-")
     try:
-        on_linux(args, folder)
+        on_linux(args, folder, order, targets)
         if wine:
-            under_wine(args, folder)
+            under_wine(args, folder, order, targets)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+    targets.print()
+    print(f"\nload average {os.getloadavg()[0]:.1f} at the end")
 
 
 if __name__ == "__main__":

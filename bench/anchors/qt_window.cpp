@@ -1,5 +1,9 @@
 // The leanest Qt Widgets window of the launcher's kind, to measure the launcher against: a fixed
-// window that paints the same background picture, and a frameless line edit with the prompt.
+// window that paints the same background picture, embedded and converted by the program itself
+// as the launcher has it (no image-format plugin is looked for), and a frameless line edit with
+// the prompt.
+
+#include "background.h"
 
 #include <QApplication>
 #include <QImage>
@@ -7,15 +11,20 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 class Window : public QWidget {
 public:
     Window()
-        : background_(QStringLiteral(BACKGROUND_BMP))
+        : pixels_(BackgroundPixels())
+        , background_(
+              reinterpret_cast<const uchar*>(pixels_.data()), kBackgroundWidth, kBackgroundHeight, QImage::Format_RGB32)
     {
         setWindowTitle(QStringLiteral("Minimal Qt window"));
-        setFixedSize(450, 300);
+        setFixedSize(kBackgroundWidth, kBackgroundHeight);
         auto* field = new QLineEdit(QStringLiteral("Enter Key Here...."), this);
         field->setFrame(false);
         field->setGeometry(95, 175, 274, 18);
@@ -33,7 +42,8 @@ protected:
     }
 
 private:
-    QImage background_;
+    std::vector<std::uint32_t> pixels_;
+    QImage background_; // over pixels_
 };
 
 } // namespace

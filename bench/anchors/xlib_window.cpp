@@ -1,5 +1,8 @@
 // The raw floor of an X window of the launcher's kind: Xlib for the window and the background
-// picture, Xft for the prompt in a white field. No toolkit, no input handling beyond closing.
+// picture (embedded, as the launcher has its own), Xft for the prompt in a white field. No
+// toolkit, no input handling beyond closing.
+
+#include "background.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
@@ -8,37 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-constexpr std::size_t kWidth = 450;
-constexpr std::size_t kHeight = 300;
-
-// The 24-bit bottom-up picture as 32-bit top-down pixels for the server.
-std::vector<std::uint32_t> Background()
-{
-    std::ifstream in(BACKGROUND_BMP, std::ios::binary);
-    const std::vector<unsigned char> file { std::istreambuf_iterator<char>(in), {} };
-    std::vector<std::uint32_t> pixels(kWidth * kHeight);
-    if (file.size() < 54)
-        return pixels;
-    const std::size_t offset = file[10] | file[11] << 8;
-    const std::size_t stride = (kWidth * 3 + 3) / 4 * 4;
-    if (file.size() < offset + stride * kHeight)
-        return pixels;
-    for (std::size_t y = 0; y < kHeight; ++y)
-        for (std::size_t x = 0; x < kWidth; ++x) {
-            const unsigned char* bgr = &file[offset + (kHeight - 1 - y) * stride + x * 3];
-            pixels[y * kWidth + x] = bgr[2] << 16 | bgr[1] << 8 | bgr[0];
-        }
-    return pixels;
-}
-
-} // namespace
 
 int main()
 {
@@ -49,7 +23,8 @@ int main()
     }
     const int screen = DefaultScreen(display);
     Visual* visual = DefaultVisual(display, screen);
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, kWidth, kHeight, 0, 0, 0);
+    const Window window
+        = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, kBackgroundWidth, kBackgroundHeight, 0, 0, 0);
     const char title[] = "Minimal Xlib window";
     XStoreName(display, window, title);
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
@@ -60,16 +35,16 @@ int main()
         reinterpret_cast<const unsigned char*>(&pid), 1);
     XSizeHints hints {};
     hints.flags = PMinSize | PMaxSize;
-    hints.min_width = hints.max_width = kWidth;
-    hints.min_height = hints.max_height = kHeight;
+    hints.min_width = hints.max_width = kBackgroundWidth;
+    hints.min_height = hints.max_height = kBackgroundHeight;
     XSetWMNormalHints(display, window, &hints);
     Atom closing = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &closing, 1);
     XSelectInput(display, window, ExposureMask);
 
-    std::vector<std::uint32_t> pixels = Background();
+    std::vector<std::uint32_t> pixels = BackgroundPixels();
     XImage* image = XCreateImage(display, visual, DefaultDepth(display, screen), ZPixmap, 0,
-        reinterpret_cast<char*>(pixels.data()), kWidth, kHeight, 32, 0);
+        reinterpret_cast<char*>(pixels.data()), kBackgroundWidth, kBackgroundHeight, 32, 0);
     const GC gc = DefaultGC(display, screen);
     XftDraw* draw = XftDrawCreate(display, window, visual, DefaultColormap(display, screen));
     XftFont* font = XftFontOpen(
@@ -86,7 +61,7 @@ int main()
             break;
         if (event.type != Expose || event.xexpose.count != 0)
             continue;
-        XPutImage(display, window, gc, image, 0, 0, 0, 0, kWidth, kHeight);
+        XPutImage(display, window, gc, image, 0, 0, 0, 0, kBackgroundWidth, kBackgroundHeight);
         XSetForeground(display, gc, WhitePixel(display, screen));
         XFillRectangle(display, window, gc, 95, 175, 274, 18);
         if (font != nullptr)

@@ -1,9 +1,13 @@
 // Watches one program from outside, as an X client: starts it, waits for its titled window to
-// show its drawn face, and on request presses Enter and waits for a pixel to change. Times are
+// show its face, and on request presses Enter and waits for a pixel to change. Times are
 // CLOCK_MONOTONIC seconds, one event a line on stdout, so that the caller can set them beside
 // its own clock readings.
 //
 //   face-watch --title T (--face FILE | --calibrate FILE) [--pixel X,Y] -- command [args]
+//
+// The face is the whole settled window as a first, calibrating start saw it, less the pixels that
+// changed while it watched (a blinking caret). Two moments are told: "drawn", when a grid of the
+// face's points at tenths of the window shows, and "settled", when every pixel of the face does.
 //
 // stdin commands, one a line: "enter" (press Enter, wait for the pixel to change), "quit".
 
@@ -12,7 +16,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +28,6 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
-#include <set>
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
@@ -55,9 +60,13 @@ int IgnoreErrors(Display* /*display*/, XErrorEvent* /*error*/)
     return 0;
 }
 
-struct Probe {
-    int X, Y;
-    unsigned long Pixel;
+// The window's pixels, 0xRRGGBB each; kMasked where calibration saw a pixel change.
+struct Face {
+    static constexpr std::uint32_t kMasked = 0xff000000U;
+    unsigned Width = 0;
+    unsigned Height = 0;
+    std::vector<std::uint32_t> Pixels;
+    std::vector<std::size_t> Grid; // indices of the unmasked points at tenths of the window
 };
 
 struct Options {
@@ -150,13 +159,23 @@ public:
             return;
         }
         LoadFace();
-        while (!FaceShown()) {
+        double drawn = 0;
+        double settled = 0;
+        while (settled == 0) {
             if (Now() - started_ > kPatience)
-                Fail("the window did not show the face in " + options_.Face);
+                Fail("the window did not settle to the face in " + options_.Face);
             Drain();
+            const ImagePtr image = Grab(0, 0, face_.Width, face_.Height);
+            const double seen = Now();
+            if (image && !ignoredError) {
+                if (drawn == 0 && Shows(*image, face_.Grid))
+                    drawn = seen;
+                if (drawn != 0 && ShowsAll(*image))
+                    settled = seen;
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(250));
         }
-        std::printf("face %.6f %lu %ld\n", Now(), window_, Pid());
+        std::printf("face %.6f %.6f %lu %ld\n", drawn, settled, window_, Pid());
         std::fflush(stdout);
     }
 
@@ -278,55 +297,94 @@ private:
         return { static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height) };
     }
 
-    // A grid over the window at tenths of its size; the points that keep their colour over a
-    // second and a half are its face.
+    // The window watched for two and a half seconds once it has settled: what stays is its face.
     void Calibrate()
     {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const auto [width, height] = Size();
-        std::vector<Probe> probes;
-        for (int row = 1; row < 10; row += 2)
-            for (int column = 1; column < 10; column += 2)
-                probes.push_back({ static_cast<int>(width * column / 10), static_cast<int>(height * row / 10), 0 });
-        std::set<std::size_t> unstable;
-        for (int sample = 0; sample < 6; ++sample) {
+        Face face { width, height, {}, {} };
+        for (int sample = 0; sample < 13; ++sample) {
             const ImagePtr image = Grab(0, 0, width, height);
-            if (!image)
+            if (!image || image->width != static_cast<int>(width) || image->height != static_cast<int>(height))
                 Fail("cannot read the window's pixels");
-            for (std::size_t i = 0; i < probes.size(); ++i) {
-                const unsigned long pixel = XGetPixel(image.get(), probes[i].X, probes[i].Y) & 0xffffff;
-                if (sample > 0 && pixel != probes[i].Pixel)
-                    unstable.insert(i);
-                probes[i].Pixel = pixel;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (face.Pixels.empty())
+                face.Pixels = PixelsOf(*image);
+            const std::vector<std::uint32_t> pixels = PixelsOf(*image);
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                if (pixels[i] != face.Pixels[i])
+                    face.Pixels[i] = Face::kMasked;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        std::ofstream out(options_.Face);
-        for (std::size_t i = 0; i < probes.size(); ++i)
-            if (unstable.count(i) == 0)
-                out << probes[i].X << ' ' << probes[i].Y << ' ' << probes[i].Pixel << '\n';
-        std::printf("calibrated %zu\n", probes.size() - unstable.size());
+        std::ofstream out(options_.Face, std::ios::binary);
+        out << width << ' ' << height << '\n';
+        out.write(reinterpret_cast<const char*>(face.Pixels.data()),
+            static_cast<std::streamsize>(face.Pixels.size() * sizeof(std::uint32_t)));
+        std::printf("calibrated %zu masked\n",
+            static_cast<std::size_t>(std::count(face.Pixels.begin(), face.Pixels.end(), Face::kMasked)));
         std::fflush(stdout);
+    }
+
+    // 0xRRGGBB; read straight from the image where it holds 32-bit pixels in our byte order, as
+    // on every X server of ours, since the watch compares a whole window on each look.
+    static std::uint32_t PixelOf(XImage& image, int x, int y)
+    {
+        if (image.bits_per_pixel == 32 && image.byte_order == LSBFirst) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line + x * 4, 4);
+            return pixel & 0xffffff;
+        }
+        return static_cast<std::uint32_t>(XGetPixel(&image, x, y) & 0xffffff);
+    }
+
+    static std::vector<std::uint32_t> PixelsOf(XImage& image)
+    {
+        std::vector<std::uint32_t> pixels;
+        pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                pixels.push_back(PixelOf(image, x, y));
+        return pixels;
     }
 
     void LoadFace()
     {
-        std::ifstream in(options_.Face);
-        for (Probe p {}; in >> p.X >> p.Y >> p.Pixel;)
-            face_.push_back(p);
-        if (face_.empty())
+        std::ifstream in(options_.Face, std::ios::binary);
+        in >> face_.Width >> face_.Height;
+        in.get();
+        face_.Pixels.resize(static_cast<std::size_t>(face_.Width) * face_.Height);
+        in.read(reinterpret_cast<char*>(face_.Pixels.data()),
+            static_cast<std::streamsize>(face_.Pixels.size() * sizeof(std::uint32_t)));
+        if (!in || face_.Width == 0 || face_.Height == 0)
             Fail("no face in " + options_.Face);
+        for (unsigned row = 1; row < 10; row += 2)
+            for (unsigned column = 1; column < 10; column += 2) {
+                const std::size_t at = face_.Height * row / 10 * face_.Width + face_.Width * column / 10;
+                if (face_.Pixels[at] != Face::kMasked)
+                    face_.Grid.push_back(at);
+            }
     }
 
-    bool FaceShown()
+    bool Shows(XImage& image, const std::vector<std::size_t>& points) const
     {
-        const auto [width, height] = Size();
-        const ImagePtr image = Grab(0, 0, width, height);
-        if (!image || ignoredError)
+        if (image.width != static_cast<int>(face_.Width) || image.height != static_cast<int>(face_.Height))
             return false;
-        for (const Probe& p : face_)
-            if (p.X >= image->width || p.Y >= image->height || (XGetPixel(image.get(), p.X, p.Y) & 0xffffff) != p.Pixel)
-                return false;
+        return std::all_of(points.begin(), points.end(), [&](std::size_t at) {
+            const auto x = static_cast<int>(at % face_.Width);
+            const auto y = static_cast<int>(at / face_.Width);
+            return PixelOf(image, x, y) == face_.Pixels[at];
+        });
+    }
+
+    bool ShowsAll(XImage& image) const
+    {
+        if (image.width != static_cast<int>(face_.Width) || image.height != static_cast<int>(face_.Height))
+            return false;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint32_t wanted = face_.Pixels[static_cast<std::size_t>(y) * face_.Width + x];
+                if (wanted != Face::kMasked && PixelOf(image, x, y) != wanted)
+                    return false;
+            }
         return true;
     }
 
@@ -375,7 +433,7 @@ private:
     Atom utf8_ = 0;
     pid_t child_ = 0;
     double started_ = 0;
-    std::vector<Probe> face_;
+    Face face_;
 };
 
 } // namespace
