@@ -1,3 +1,4 @@
+#include "platform/qt/caret.h"
 #include "platform/qt/native.h"
 
 #include <QKeyEvent>
@@ -58,6 +59,7 @@ KeyField::KeyField(FieldEvents& events, const EditDesign& design, QWidget* paren
     setMaxLength(std::numeric_limits<int>::max()); // the program sets no limit of its own
     setAccessibleName(QString::fromStdString(design.AccessibleName));
     setAccessibleDescription(QString::fromStdString(design.AccessibleDescription));
+    RestCaretWhenIdle(*this);
     if (design.BorderStyle == TBorderStyle::bsNone) {
         setFrame(false);
         // A frameless line edit still keeps a small inner margin; the text starts at the edge.

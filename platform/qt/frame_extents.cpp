@@ -1,4 +1,5 @@
 #include "platform/qt/native.h"
+#include "platform/qt/x11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QEventLoop>
@@ -7,61 +8,12 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <span>
 
 namespace {
 
-// Off X11 (Wayland, offscreen) there is no connection and nothing to ask.
-xcb_connection_t* X11Connection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-const xcb_screen_t& RootScreen(xcb_connection_t* connection)
-{
-    return *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-}
-
-template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
 // A window manager that lists the request but does not answer must not hold up the start.
 constexpr std::chrono::milliseconds kPatience(250);
-
-template <std::size_t N> std::array<xcb_atom_t, N> Atoms(xcb_connection_t* connection, const char* const (&names)[N])
-{
-    std::array<xcb_intern_atom_cookie_t, N> cookies {};
-    for (std::size_t i = 0; i < N; ++i)
-        cookies[i] = xcb_intern_atom(connection, 0, std::strlen(names[i]), names[i]);
-    std::array<xcb_atom_t, N> atoms {};
-    for (std::size_t i = 0; i < N; ++i) {
-        const ReplyPtr<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
-        atoms[i] = reply ? reply->atom : XCB_ATOM_NONE;
-    }
-    return atoms;
-}
-
-ReplyPtr<xcb_get_property_reply_t> Property(
-    xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::uint32_t longs)
-{
-    return { xcb_get_property_reply(
-                 connection, xcb_get_property(connection, 0, window, property, type, 0, longs), nullptr),
-        &std::free };
-}
-
-template <class Value> std::span<const Value> ValuesOf(const ReplyPtr<xcb_get_property_reply_t>& reply)
-{
-    if (!reply || reply->format != 32)
-        return {};
-    return { static_cast<const Value*>(xcb_get_property_value(reply.get())),
-        static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / sizeof(Value) };
-}
 
 bool WindowManagerAnswers(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported, xcb_atom_t request)
 {
