@@ -53,6 +53,7 @@ private:
 KeyField::KeyField(FieldEvents& events, const EditDesign& design, QWidget* parent)
     : QLineEdit(QString::fromStdString(design.Text), parent)
     , events_(events)
+    , hideSelection_(design.HideSelection)
 {
     setGeometry(design.Left, design.Top, design.Width, design.Height);
     setVisible(design.Visible);
@@ -65,13 +66,24 @@ KeyField::KeyField(FieldEvents& events, const EditDesign& design, QWidget* paren
         // A frameless line edit still keeps a small inner margin; the text starts at the edge.
         setTextMargins(-2, 0, -2, 0);
     }
-    if (design.HideSelection) {
-        QPalette colours = palette();
-        colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Base));
-        colours.setColor(
-            QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
-        setPalette(colours);
-    }
+    // It becomes the window's focused control when the window is first activated, and is drawn so
+    // from the window's first frame on, rather than a frame later.
+    if (design.AutoSelect)
+        selectAll();
+    ShowSelectionWhileInactive(design.AutoSelect || !hideSelection_);
+}
+
+void KeyField::ShowSelectionWhileInactive(bool shown)
+{
+    QPalette colours = palette();
+    const auto background = shown ? QPalette::Highlight : QPalette::Base;
+    const auto text = shown ? QPalette::HighlightedText : QPalette::Text;
+    if (colours.color(QPalette::Inactive, QPalette::Highlight) == colours.color(QPalette::Active, background)
+        && colours.color(QPalette::Inactive, QPalette::HighlightedText) == colours.color(QPalette::Active, text))
+        return;
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, background));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, text));
+    setPalette(colours);
 }
 
 // Key strokes are told before the field's own handling, and before Tab would move the focus.
@@ -89,6 +101,7 @@ bool KeyField::event(QEvent* event)
 
 void KeyField::focusInEvent(QFocusEvent* event)
 {
+    ShowSelectionWhileInactive(!hideSelection_);
     QLineEdit::focusInEvent(event);
     events_.FocusGained(event->reason() == Qt::MouseFocusReason);
 }

@@ -100,7 +100,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void ShowSelectionWhileInactive(bool shown);
+
     FieldEvents& events_;
+    bool hideSelection_;
 };
 
 // The widget of a form's window, found by its handle.
