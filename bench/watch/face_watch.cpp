@@ -330,7 +330,9 @@ private:
     {
         if (image.bits_per_pixel == 32 && image.byte_order == LSBFirst) {
             std::uint32_t pixel = 0;
-            std::memcpy(&pixel, image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line + x * 4, 4);
+            std::memcpy(&pixel,
+                image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line + static_cast<std::ptrdiff_t>(x) * 4,
+                4);
             return pixel & 0xffffff;
         }
         return static_cast<std::uint32_t>(XGetPixel(&image, x, y) & 0xffffff);

@@ -55,7 +55,10 @@ public:
         return Added(0);
     }
 
-    std::vector<std::uint8_t> Cut(std::size_t size) const { return { bytes_.begin(), bytes_.begin() + size }; }
+    std::vector<std::uint8_t> Cut(std::size_t size) const
+    {
+        return { bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(size) };
+    }
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
     std::size_t Size() const { return bytes_.size(); }
 
