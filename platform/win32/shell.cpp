@@ -7,11 +7,30 @@
 
 #include <shellapi.h>
 
+namespace {
+
+using ShellExecuteFunction = decltype(&ShellExecuteW);
+
+// The shell's library is loaded at the first press, from the system folder only: the window
+// needs nothing of it to start, and it is most of what the program would otherwise map.
+ShellExecuteFunction ShellExecuteOnFirstUse()
+{
+    static const ShellExecuteFunction function = [] {
+        const HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return shell != nullptr ? reinterpret_cast<ShellExecuteFunction>(GetProcAddress(shell, "ShellExecuteW"))
+                                : nullptr;
+    }();
+    return function;
+}
+
+} // namespace
+
 std::optional<PlatformFailure> OpenWithDefaultHandler(TWindowHandle owner, const std::string& address)
 {
     // The shell starts the default handler of the address's scheme and does not wait for it;
-    // whether it found one is not reported.
-    ShellExecuteW(reinterpret_cast<HWND>(owner), L"open", Utf16(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // whether it found one, or could be loaded at all, is not reported.
+    if (const ShellExecuteFunction shellExecute = ShellExecuteOnFirstUse())
+        shellExecute(reinterpret_cast<HWND>(owner), L"open", Utf16(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return std::nullopt;
 }
 

@@ -12,7 +12,7 @@ from wine import (LAUNCHER, SC_CLOSE, SC_MINIMIZE, SC_RESTORE, SHOWN_TITLE, STAR
 
 WS_CAPTION, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x00C00000, 0x80, 0x40000
 RT_ICON, RT_GROUP_ICON = 3, 14
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "msvcrt.dll"}
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
 
 
 class TaskBarEntry(WineTest):
@@ -124,11 +124,18 @@ class Ending(WineTest):
 
 class ProgramFile(unittest.TestCase):
 
-    def test_imports_only_system_dlls(self):
+    def test_imports_only_system_dlls_and_not_the_shell_which_it_loads_at_the_first_press(self):
         dump = subprocess.run([os.environ["OBJDUMP"], "-p", LAUNCHER], capture_output=True, text=True, check=True)
         imported = {line.split(":")[1].strip().lower() for line in dump.stdout.splitlines() if "DLL Name:" in line}
         self.assertLessEqual(imported, SYSTEM_DLLS)
         self.assertIn("Windows GUI", dump.stdout)
+
+    def test_carries_the_icon_as_its_resource_only(self):
+        # The icon file's own directory is in no resource: only a copy of the whole file has it.
+        with open(os.path.join(os.environ["SOURCE_DIR"], "art", "mainicon.ico"), "rb") as icon:
+            directory = icon.read(6 + 3 * 16)
+        with open(LAUNCHER, "rb") as program:
+            self.assertNotIn(directory, program.read())
 
     def test_imports_no_ansi_text_call_of_the_window_system_or_the_shell(self):
         # An ANSI call would squeeze a key through the system code page.
