@@ -7,7 +7,7 @@ import tempfile
 import unittest
 
 from package import APP_ID, NAME, LaunchedFromEntry, deb, flagged, run
-from desktop import StandInBrowser
+from x11 import StandInBrowser
 from layout import BASE_ADDRESS, PROMPT
 from xsession import XSession
 

@@ -9,9 +9,9 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from desktop import SHOWN_TITLE, DesktopTest, read_bmp, wait_for  # noqa: E402
-from layout import BUTTON, PROMPT  # noqa: E402
-from test_press import PILL_POINT  # noqa: E402
+from desktop import SHOWN_TITLE, DesktopTest, wait_for  # noqa: E402
+from layout import BUTTON, PILL_POINT, PROMPT  # noqa: E402
+from pictures import read_bmp  # noqa: E402
 
 HEADING = "ENTER REGISTRATION KEY BELOW:"
 
@@ -33,7 +33,7 @@ class ScreenReaderTest(DesktopTest):
         if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
             raise RuntimeError("needs a session bus of its own: run under dbus-run-session")
         super().setUpClass()
-        cls.env = dict(cls.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        cls.desktop.env = dict(cls.desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         # As on a desktop, the accessibility bus and its registry run before the program starts.
         Atspi.get_desktop(0).get_child_count()
 
@@ -72,7 +72,7 @@ class WhatAScreenReaderFinds(ScreenReaderTest):
         self.assertEqual([self.button.get_action_name(i) for i in range(self.button.get_n_actions())], ["Press"])
 
     def test_the_button_lies_where_it_is_drawn(self):
-        left, top, _, _ = self.launcher.geometry()
+        left, top, _, _ = self.launcher.client()
         extents = self.button.get_extents(Atspi.CoordType.SCREEN)
         self.assertEqual((extents.x - left, extents.y - top, extents.width, extents.height), BUTTON)
         centre = self.frame.get_accessible_at_point(

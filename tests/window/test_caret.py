@@ -57,7 +57,7 @@ class CaretTest(DesktopTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.manager = SettingsManager(cls.env, cls.SETTINGS) if cls.SETTINGS else None
+        cls.manager = SettingsManager(cls.desktop.env, cls.SETTINGS) if cls.SETTINGS else None
 
     @classmethod
     def tearDownClass(cls):
@@ -67,7 +67,7 @@ class CaretTest(DesktopTest):
 
     def setUp(self):
         super().setUp()
-        left, top, _, _ = self.launcher.geometry()
+        left, top, _, _ = self.launcher.client()
         self.field = (left + FIELD[0], top + FIELD[1], FIELD[2], FIELD[3])
         self.launcher.keys("End")  # the prompt unselected, the caret after it
 
@@ -111,7 +111,7 @@ class CaretAfterTheDesktopsTimeout(CaretTest):
     SETTINGS = {"Net/CursorBlinkTimeout": 2}
 
     def test_rests_after_the_desktops_timeout_and_wakes_on_a_key_a_click_or_a_paste(self):
-        subprocess.run(["xclip", "-selection", "clipboard"], input=b"....", env=self.env, check=True)
+        subprocess.run(["xclip", "-selection", "clipboard"], input=b"....", env=self.desktop.env, check=True)
         wakes = {"a key": lambda: self.launcher.keys("End"),
                  "a click": lambda: self.launcher.click(FIELD[0] + FIELD[2] - 4, FIELD[1] + FIELD[3] // 2),
                  "a paste": lambda: self.launcher.keys("ctrl+v")}

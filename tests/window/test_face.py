@@ -3,8 +3,9 @@
 import subprocess
 import unittest
 
-from desktop import DesktopTest, read_bmp, wait_for
+from desktop import DesktopTest, wait_for
 from layout import BUTTON, CLIENT, FIELD, middle
+from pictures import read_bmp
 
 
 def grey(pixel):
@@ -74,7 +75,7 @@ class ComposedFace(DesktopTest):
         field = lambda: [p for row in self.launcher.grab(left, top, width, height) for p in row]
         selected = lambda pixels: sum(1 for r, g, b in pixels if b > r + 60)  # the highlight is blue
         self.assertTrue(wait_for(lambda: selected(field()) > 100))
-        other = subprocess.Popen(["xmessage", "-name", "other", "-geometry", "+0+0", "another program"], env=self.env)
+        other = subprocess.Popen(["xmessage", "-name", "other", "-geometry", "+0+0", "another program"], env=self.desktop.env)
         self.addCleanup(other.wait)
         self.addCleanup(other.kill)
         self.assertTrue(wait_for(lambda: self.launcher.tool("xdotool", "getwindowfocus", "getwindowname") == "other"))

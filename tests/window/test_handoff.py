@@ -6,7 +6,7 @@ import subprocess
 import tempfile
 import unittest
 
-from desktop import DesktopTest, Launcher, keys_about_the_address_limit, wait_for
+from desktop import DesktopTest, keys_about_the_address_limit
 
 TOO_LONG = "quorian-downloader: the key is too long to open in the browser"
 
@@ -15,32 +15,18 @@ class HandOffTest(DesktopTest):
 
     def paste(self, text):
         """Pasted: typing hundreds of characters, or ones off the keymap, is slow and racy."""
-        subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), env=self.env, check=True)
+        self.launcher.copy(text)
         self.launcher.keys("ctrl+a", "ctrl+v")
-
-    def field_text(self):
-        """The field's text, copied out of it through the clipboard."""
-        subprocess.run(["xclip", "-selection", "clipboard"], input=b"", env=self.env, check=True)
-        self.launcher.keys("ctrl+a", "ctrl+c", "End")
-        read = lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
-                                      capture_output=True).stdout.decode()
-        return wait_for(read, timeout=5)
-
-    def errors(self):
-        """The lines the program has written on standard error since last asked."""
-        stderr = self.launcher.process.stderr
-        os.set_blocking(stderr.fileno(), False)
-        return (stderr.read() or b"").decode().splitlines()
 
     def assertGoesOn(self, key):
         """Still running, the key in the field, and the next short key goes out."""
         self.assertIsNone(self.launcher.process.poll())
-        self.assertEqual(self.field_text(), key)
+        self.assertEqual(self.launcher.field_text(), key)
         self.launcher.keys("ctrl+a")
         self.launcher.type("OK")
         self.launcher.keys("Return")
         self.assertAddresses(["OK"])
-        self.browser.clear()
+        self.desktop.browser.clear()
 
 
 class AddressLimit(HandOffTest):
@@ -49,13 +35,13 @@ class AddressLimit(HandOffTest):
         cases = keys_about_the_address_limit() + [("past what Linux passes as an argument", "K" * 200_000, False)]
         for name, key, goes in cases:
             with self.subTest(name):
-                self.browser.clear()
+                self.desktop.browser.clear()
                 self.paste(key)
                 self.launcher.keys("Return")
                 self.assertAddresses([key] if goes else [])
-                self.browser.clear()
+                self.desktop.browser.clear()
                 self.assertGoesOn(key)
-                self.assertEqual(self.errors(), [] if goes else [TOO_LONG])
+                self.assertEqual(self.launcher.errors(), [] if goes else [TOO_LONG])
 
 
 class MissingOpener(HandOffTest):
@@ -72,14 +58,14 @@ class MissingOpener(HandOffTest):
         for name, path in paths.items():
             with self.subTest(name):
                 self.launcher.stop()
-                self.launcher = Launcher(self.env, program_env=dict(self.env, PATH=path))
+                self.launcher = self.desktop.start(program_env=dict(self.desktop.env, PATH=path))
                 self.addCleanup(self.launcher.stop)
                 self.paste("ABCD-1234")
                 self.launcher.keys("Return")
                 self.assertAddresses([])
                 self.assertIsNone(self.launcher.process.poll())
-                self.assertEqual(self.field_text(), "ABCD-1234")
-                errors = self.errors()
+                self.assertEqual(self.launcher.field_text(), "ABCD-1234")
+                errors = self.launcher.errors()
                 self.assertEqual(len(errors), 1, errors)
                 self.assertRegex(errors[0], "^quorian-downloader: could not start xdg-open to open the registration page")
 

@@ -5,10 +5,10 @@ import math
 import time
 import unittest
 
-from desktop import DesktopTest, read_bmp, wait_for
-from layout import BUTTON, CLIENT, FIELD, PROMPT
+from desktop import DesktopTest, wait_for
+from layout import BUTTON, CLIENT, FIELD, PILL_POINT, PROMPT
+from pictures import read_bmp
 
-PILL_POINT = (157, 10)  # a point of the pill, in the button picture's design pixels
 DESKTOP = (1280, 1024)  # the X session's screen
 
 
@@ -85,10 +85,10 @@ class ScaledDesktop:
         return difference(pixel, expected) <= self.tolerance
 
     def test_the_window_is_the_design_at_the_scale(self):
-        self.assertEqual(self.launcher.geometry()[2:], self.size())
+        self.assertEqual(self.launcher.client()[2:], self.size())
 
     def test_the_frame_is_centred_within_one_device_pixel(self):
-        left, top, width, height = self.launcher.geometry()
+        left, top, width, height = self.launcher.client()
         frame_left, frame_right, frame_top, frame_bottom = self.launcher.frame_extents()
         above, below = top - frame_top, DESKTOP[1] - (top + height + frame_bottom)
         before, after = left - frame_left, DESKTOP[0] - (left + width + frame_right)
@@ -132,8 +132,8 @@ class ScaledDesktop:
             self.launcher.click(*point)
             if counts:
                 presses += 1
-                self.browser.wait_for_calls(presses)
-                self.assertEqual(len(self.browser.calls()), presses, point)
+                self.desktop.browser.wait_for_calls(presses)
+                self.assertEqual(len(self.desktop.browser.calls()), presses, point)
         self.assertAddresses([PROMPT] * presses)
 
     def test_the_key_field_lies_at_its_place_in_design_pixels(self):
@@ -154,7 +154,7 @@ class AtTwiceTheSizeByTheDesktopsDpi(ScaledDesktop, DesktopTest):
 
     @classmethod
     def scale_the_desktop(cls):
-        cls.session.set_dpi(192)
+        cls.desktop.session.set_dpi(192)
 
 
 class AtOneAndAHalf(ScaledDesktop, DesktopTest):
@@ -165,7 +165,7 @@ class AtOneAndAHalf(ScaledDesktop, DesktopTest):
 
     @classmethod
     def scale_the_desktop(cls):
-        cls.env = dict(cls.env, QT_SCALE_FACTOR="1.5")
+        cls.desktop.env = dict(cls.desktop.env, QT_SCALE_FACTOR="1.5")
 
 
 if __name__ == "__main__":

@@ -6,8 +6,9 @@ import signal
 import subprocess
 import unittest
 
-from desktop import LAUNCHER, SHOWN_TITLE, STARTUP_TITLE, DesktopTest, Launcher, wait_for
+from desktop import SHOWN_TITLE, STARTUP_TITLE, DesktopTest, wait_for
 from layout import CLIENT, PROMPT
+from x11 import LAUNCHER
 
 
 class WindowOnTheDesktop(DesktopTest):
@@ -34,7 +35,7 @@ class WindowOnTheDesktop(DesktopTest):
         self.assertNotIn("Thread (pooled)", threads)
 
     def test_client_area_is_fixed_at_its_designed_size_without_maximise_or_resize(self):
-        self.assertEqual(self.launcher.geometry()[2:], CLIENT)
+        self.assertEqual(self.launcher.client()[2:], CLIENT)
         hints = self.launcher.properties("WM_NORMAL_HINTS")
         self.assertIn("minimum size: {} by {}".format(*CLIENT), hints)
         self.assertIn("maximum size: {} by {}".format(*CLIENT), hints)
@@ -44,7 +45,7 @@ class WindowOnTheDesktop(DesktopTest):
         self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
 
     def test_frame_is_centred_on_the_desktop(self):
-        left, top, width, height = self.launcher.geometry()
+        left, top, width, height = self.launcher.client()
         frame_left, frame_right, frame_top, frame_bottom = self.launcher.frame_extents()
         outer_width, outer_height = width + frame_left + frame_right, height + frame_top + frame_bottom
         self.assertEqual(left - frame_left, max(0, (1280 - outer_width) // 2))
@@ -59,17 +60,17 @@ class WindowOnTheDesktop(DesktopTest):
 class WindowFromTheFirstMoment(DesktopTest):
 
     def setUp(self):
-        self.browser.clear()
+        self.desktop.browser.clear()
 
     def test_no_visible_window_ever_shows_the_startup_title(self):
-        process = subprocess.Popen([LAUNCHER], env=self.env)
+        process = subprocess.Popen([LAUNCHER], env=self.desktop.env)
         self.addCleanup(process.wait)
         self.addCleanup(process.kill)
         seen = []
 
         def shown():
             for title in (STARTUP_TITLE, SHOWN_TITLE):
-                if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=self.env,
+                if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=self.desktop.env,
                                   capture_output=True).returncode == 0:
                     seen.append(title)
             return SHOWN_TITLE in seen
@@ -79,16 +80,16 @@ class WindowFromTheFirstMoment(DesktopTest):
 
     def test_arguments_change_nothing(self):
         for count, args in enumerate((["-reverse"], ["-style", "windows", "-platform", "offscreen"], ["--help", "x"])):
-            launcher = Launcher(self.env, args)
+            launcher = self.desktop.start(args)
             self.addCleanup(launcher.stop)
-            self.assertEqual(launcher.geometry()[2:], CLIENT, args)
+            self.assertEqual(launcher.client()[2:], CLIENT, args)
             launcher.keys("Return")
-            self.browser.wait_for_calls(count + 1)
+            self.desktop.browser.wait_for_calls(count + 1)
             launcher.stop()
         self.assertAddresses([PROMPT] * 3)
 
     def test_several_copies_run_side_by_side(self):
-        first, second = Launcher(self.env), Launcher(self.env)
+        first, second = self.desktop.start(), self.desktop.start()
         self.addCleanup(first.stop)
         self.addCleanup(second.stop)
         self.assertNotEqual(first.window, second.window)
@@ -106,13 +107,13 @@ class Ending(DesktopTest):
 
     def test_the_close_button_ends_the_program(self):
         # What the frame's close button sends.
-        subprocess.run(["wmctrl", "-i", "-c", self.launcher.window], env=self.env, check=True)
+        subprocess.run(["wmctrl", "-i", "-c", self.launcher.window], env=self.desktop.env, check=True)
         self.ends_with_code_0()
 
     def test_a_logging_off_session_ends_the_program(self):
         for sig in (signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=sig.name):
-                launcher = Launcher(self.env)
+                launcher = self.desktop.start()
                 self.addCleanup(launcher.stop)
                 launcher.process.send_signal(sig)
                 self.assertEqual(launcher.process.wait(timeout=10), 0)

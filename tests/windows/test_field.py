@@ -1,9 +1,10 @@
-"""The key field under Wine: focus, auto-select, hidden selection, typing, Tab."""
+"""The key field under Wine: focus, auto-select, hidden selection, typing, Tab, a held Enter."""
 
 import unittest
 
+from desktop import wait_for
 from layout import FIELD, PROMPT
-from wine import WineTest, wait_for
+from wine import VIRTUAL_KEYS, WineTest
 
 WS_BORDER, WS_EX_CLIENTEDGE = 0x00800000, 0x200
 
@@ -13,7 +14,7 @@ class KeyField(WineTest):
     def highlighted(self):
         """Whether the screen shows a selection in the field: pixels of neither the field's white
         nor the text's grey levels."""
-        return any(abs(r - b) > 60 for row in self.grab(*FIELD) for r, g, b in row)
+        return any(abs(r - b) > 60 for row in self.launcher.grab(*FIELD) for r, g, b in row)
 
     def test_at_start_the_field_has_the_focus_with_the_prompt_selected(self):
         field = self.field()
@@ -54,6 +55,11 @@ class KeyField(WineTest):
         self.driver("foreground", "form")
         self.assertTrue(wait_for(lambda: self.state()["input"]["focus"] == "field"))
         self.assertEqual(self.field()["selection"], [len(PROMPT), len(PROMPT)])  # not selected anew
+
+    def test_each_auto_repeated_enter_runs_a_press_action(self):
+        # Windows gives a held key's repeats as key-downs; X repeats by time, not a count to test.
+        self.driver("hold", VIRTUAL_KEYS["Return"][0], 3)
+        self.assertAddresses([PROMPT] * 3, timeout=20)
 
 
 if __name__ == "__main__":

@@ -4,8 +4,8 @@ and pasted, and keys whose page address is too long to hand to the shell."""
 import shutil
 import unittest
 
-from desktop import keys_about_the_address_limit
-from wine import LAUNCHES, WineTest, wait_for
+from desktop import keys_about_the_address_limit, wait_for
+from wine import LAUNCHES, WineTest
 
 VK_RETURN, VK_END, VK_HOME = 13, 35, 36
 
@@ -30,7 +30,7 @@ class HandOffTest(WineTest):
 class UnicodeKeys(HandOffTest):
 
     def test_typed_keys_in_and_beyond_the_code_page_arrive_whole(self):
-        keys = ["Schlüssel-é", "ключ-鍵"]
+        keys = ["Schlüssel-é", "Schlüssel-€", "ключ-鍵"]
         for key in keys:
             self.replace_key()
             self.driver("type", key)  # characters off the keyboard come as KEYEVENTF_UNICODE input

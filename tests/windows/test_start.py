@@ -6,9 +6,9 @@ import re
 import subprocess
 import unittest
 
+from desktop import SHOWN_TITLE, STARTUP_TITLE, wait_for
 from layout import CLIENT, PROMPT
-from wine import (LAUNCHER, SC_CLOSE, SC_MINIMIZE, SC_RESTORE, SHOWN_TITLE, STARTUP_TITLE, WM_CLOSE, WM_ENDSESSION,
-                  WM_SYSCOMMAND, WineTest, wait_for)
+from wine import LAUNCHER, SC_CLOSE, SC_MINIMIZE, SC_RESTORE, WM_CLOSE, WM_ENDSESSION, WM_SYSCOMMAND, WineTest
 
 WS_CAPTION, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x00C00000, 0x80, 0x40000
 RT_ICON, RT_GROUP_ICON = 3, 14
@@ -113,7 +113,7 @@ class Ending(WineTest):
         self.assertEqual(self.driver("exit", 0)["exit"], -1)
 
     def test_several_copies_run_side_by_side(self):
-        other = subprocess.Popen(["wine", LAUNCHER], env=self.env)
+        other = subprocess.Popen(["wine", LAUNCHER], env=self.desktop.env)
         self.addCleanup(other.wait)
         self.addCleanup(other.kill)
         self.driver("pause", 2000)

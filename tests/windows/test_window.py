@@ -4,8 +4,10 @@ place and the composed face."""
 import subprocess
 import unittest
 
+from desktop import SHOWN_TITLE, wait_for
 from layout import BUTTON, CLIENT, FIELD
-from wine import SHOWN_TITLE, WineTest, read_bmp, wait_for
+from pictures import read_bmp
+from wine import WineTest
 
 WS_CAPTION, WS_SYSMENU, WS_THICKFRAME = 0x00C00000, 0x00080000, 0x00040000
 WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x00020000, 0x00010000
@@ -23,9 +25,9 @@ class Frame(WineTest):
 
     def test_client_area_keeps_its_designed_size_and_the_window_manager_cannot_resize_it(self):
         self.assertEqual(self.state()["form"]["client"], list(CLIENT))
-        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$"], env=self.env,
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$"], env=self.desktop.env,
                                 capture_output=True, text=True).stdout.split()
-        hints = [subprocess.run(["xprop", "-id", w, "WM_NORMAL_HINTS"], env=self.env, capture_output=True,
+        hints = [subprocess.run(["xprop", "-id", w, "WM_NORMAL_HINTS"], env=self.desktop.env, capture_output=True,
                                 text=True).stdout for w in window]
         fixed = "minimum size: {0} by {1}", "maximum size: {0} by {1}"
         self.assertTrue(any(all(size.format(*CLIENT) in h for size in fixed) for h in hints), hints)
@@ -42,7 +44,7 @@ class ComposedFace(WineTest):
 
     def test_the_screen_shows_the_pictures_exactly_outside_the_key_field(self):
         background, button = read_bmp("background.bmp"), read_bmp("released-button.bmp")
-        screen = self.grab(0, 0, *CLIENT)
+        screen = self.launcher.grab(0, 0, *CLIENT)
         left, top, width, height = FIELD
         button_left, button_top, button_width, button_height = BUTTON
         covered = min(button_width, len(button[0]))  # the picture's own width, clipped to the control
@@ -58,7 +60,7 @@ class ComposedFace(WineTest):
         self.assertEqual(wrong[:10], [])
 
     def test_the_key_field_is_borderless_white_with_its_text_at_its_left_edge(self):
-        self.driver("click", FIELD[0] + FIELD[2] - 2, FIELD[1] + 9)  # unselects the prompt
+        self.launcher.click(FIELD[0] + FIELD[2] - 2, FIELD[1] + 9)  # unselects the prompt
         field = self.field()
         left, top, width, height = FIELD
         self.assertEqual(field["rect"], [left, top, left + width, top + height])
@@ -66,7 +68,7 @@ class ComposedFace(WineTest):
         dark_columns = lambda screen: [x for x in range(60) if any(max(row[x]) < 128 for row in screen)]
 
         def unselected():  # the field repaints after the click: dark text on white
-            screen = self.grab(*FIELD)
+            screen = self.launcher.grab(*FIELD)
             return screen if dark_columns(screen) else None
 
         screen = wait_for(unselected)

@@ -1,17 +1,15 @@
-"""The Windows launcher under Wine on a throwaway X session: the prefix with its stand-in
-browser, the cross-built driver that works the program from outside, and what the browser got."""
+"""The desktop driver for the Windows program under Wine on a throwaway X session with openbox (see
+desktop.py): the prefix with its stand-in browser, the cross-built driver that works the program
+from outside as its user would, and what the browser got."""
 
 import json
 import os
 import shutil
 import subprocess
-import time
 import unittest
 
-# The X session, screen reading and layout come from the Linux window tests (on PYTHONPATH).
-from desktop import SHOWN_TITLE, STARTUP_TITLE, read_bmp, shows_its_face, wait_for
-from layout import BASE_ADDRESS, CLIENT
-from screen import Screen, first_grab_where
+from desktop import DesktopTest, Run, wait_for
+from screen import Screen
 from xsession import XSession
 
 LAUNCHER = os.environ.get("LAUNCHER", "")
@@ -22,6 +20,12 @@ LAUNCHES = os.path.join(os.path.dirname(RECORDER), "launches")
 
 WM_CLOSE, WM_SYSCOMMAND, WM_ENDSESSION = 0x10, 0x112, 0x16
 SC_MINIMIZE, SC_RESTORE, SC_CLOSE = 0xF020, 0xF120, 0xF060
+SW_SHOWNORMAL = 1  # as the shell starts a program
+
+# X keysym names as virtual keys, with whether the key is an extended one.
+VIRTUAL_KEYS = {"Return": (0x0D, False), "KP_Enter": (0x0D, True), "Tab": (0x09, False), "Escape": (0x1B, False),
+                "BackSpace": (0x08, False), "Home": (0x24, False), "End": (0x23, False), "Right": (0x27, False),
+                "F4": (0x73, False)}
 
 
 def windows_path(path):
@@ -87,41 +91,132 @@ def launch_command_lines():
     return lines
 
 
-class WineTest(unittest.TestCase):
-    """One X session, Wine and driver for a test class; a fresh launcher for each test."""
+def stroke(name):
+    """The driver's words for one key stroke named as xdotool names it: "shift+Tab" is VK 9 shift."""
+    *modifiers, key = name.split("+")
+    if key == "ISO_Left_Tab":  # what X calls shift+Tab
+        key, modifiers = "Tab", [*modifiers, "shift"]
+    code, extended = VIRTUAL_KEYS[key] if key in VIRTUAL_KEYS else (ord(key.upper()), False)
+    return [code, *(["ext"] if extended else []), *modifiers]
 
-    show_state = 1  # SW_SHOWNORMAL, as the shell starts a program
 
-    @classmethod
-    def setUpClass(cls):
+class Desktop:
+    """One X session with openbox, Wine in the shared prefix and one driver."""
+
+    def __init__(self):
         if not all(os.path.exists(p) for p in (LAUNCHER, DRIVER, RECORDER, PREFIX)):
             raise unittest.SkipTest("run through ctest in the windows build: the programs or the prefix are missing")
-        cls.session = XSession()
-        cls.env = wine_environment(cls.session.__enter__())
-        cls.screen = Screen(cls.env["DISPLAY"])
-        cls.driver = Driver(cls.env)
+        self.session = XSession()
+        self.env = wine_environment(self.session.__enter__())
+        self.screen = Screen(self.env["DISPLAY"])
+        self.driver = Driver(self.env)
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.close()
-        subprocess.run(["wineserver", "-k"], env=cls.env)
-        subprocess.run(["wineserver", "-w"], env=cls.env)
-        cls.screen.close()
-        cls.session.__exit__(None, None, None)
+    def start(self, args=(), show_state=SW_SHOWNORMAL):
+        return Launcher(self, args, show_state)
 
-    def setUp(self):
+    @staticmethod
+    def calls():
+        return launch_command_lines()
+
+    @staticmethod
+    def clear_calls():
         shutil.rmtree(LAUNCHES, ignore_errors=True)
-        self.driver("start", self.show_state)
-        self.assertTrue(wait_for(self.ready), self.driver("state"))
-        self.origin = self.state()["form"]["origin"]
-        wait_for(lambda: shows_its_face(self.grab, CLIENT[1]))
 
-    def ready(self):
-        state = self.driver("state")
-        return state["form"] and state["form"]["visible"] and state["input"].get("focus") == "field"
+    @staticmethod
+    def call_for(address):
+        return f'"{windows_path(RECORDER)}" "{address}"'  # the one quoted item of its command line
+
+    @staticmethod
+    def metacharacter_key():
+        canary = os.path.join(os.path.dirname(LAUNCHES), "canary")
+        return f"a&echo x>{windows_path(canary)}|b<c^d!e;f$(g)`h`'i'~#%20", canary
+
+    def close(self):
+        self.driver.close()
+        subprocess.run(["wineserver", "-k"], env=self.env)
+        subprocess.run(["wineserver", "-w"], env=self.env)
+        self.screen.close()
+        self.session.__exit__(None, None, None)
+
+
+class Launcher(Run):
+    """One run of the program, started by the driver as the shell starts it; the driver ends it
+    when it starts the next."""
+
+    def __init__(self, desktop, args=(), show_state=SW_SHOWNORMAL):
+        self.driver, self.screen = desktop.driver, desktop.screen
+        self.driver("start", show_state, *args)
+        if not wait_for(self.ready):
+            raise AssertionError(f"the launcher window did not appear: {self.state()}")
+        self.origin = tuple(self.state()["form"]["origin"])
+        self.wait_until_painted()
 
     def state(self):
         return self.driver("state")
+
+    def ready(self):
+        state = self.state()
+        return state["form"] and state["form"]["visible"] and state["input"].get("focus") == "field"
+
+    def client(self):
+        form = self.state()["form"]
+        return (*form["origin"], *form["client"])
+
+    def client_origin(self):
+        return self.origin
+
+    def frame(self):
+        left, top, right, bottom = self.state()["form"]["rect"]
+        return left, top, right - left, bottom - top
+
+    def field_text(self):
+        return self.state()["field"]["text"]
+
+    def keys(self, *names):
+        for name in names:
+            self.driver("key", *stroke(name))
+
+    def type(self, text):
+        self.driver("type", text)
+
+    def copy(self, text):
+        if not self.driver("copy", text)["done"]:
+            raise AssertionError("the driver could not put the text on the clipboard")
+
+    def click(self, x, y):
+        self.driver("click", x, y)
+
+    def double_click(self, x, y):
+        self.driver("dblclick", x, y)
+
+    def press(self, x, y):
+        self.driver("press", x, y)
+
+    def release(self, x, y):
+        self.driver("release", x, y)
+
+    def exit_code(self, timeout):
+        code = self.driver("exit", int(timeout * 1000))["exit"]
+        return None if code == -1 else code
+
+    def stop(self):
+        pass
+
+
+class WineTest(DesktopTest):
+    """The Windows program's own tests, with its driver's commands (`driver`) and state at hand."""
+
+    desktop_driver = "wine"
+
+    def setUp(self):
+        super().setUp()
+        self.driver = self.desktop.driver
+
+    def state(self):
+        return self.launcher.state()
+
+    def ready(self):
+        return self.launcher.ready()
 
     def field(self):
         return self.state()["field"]
@@ -129,24 +224,3 @@ class WineTest(unittest.TestCase):
     def close_and_exit_code(self, *message):
         self.driver("post", *message)
         return self.driver("exit", 10000)["exit"]
-
-    def grab(self, x, y, width, height):
-        """The screen's pixels over part of the launcher's client area, as rows of (r, g, b). Asks
-        the launcher nothing, so that it can grab while the launcher is busy."""
-        left, top = self.origin
-        return self.screen.grab(left + x, top + y, width, height).rows()
-
-    def first_grab_where(self, area, condition, action):
-        """The first grab of `area` (x, y, width, height in the client area) that meets `condition`,
-        grabbing over and over from just before `action`; None if none does within 5 s."""
-        left, top = self.origin
-        x, y, width, height = area
-        return first_grab_where(self.screen, (left + x, top + y, width, height), condition, action)
-
-    def assertAddresses(self, keys, timeout=10.0):
-        """The stand-in browser was started once for each of these page addresses, each given as
-        the one quoted item of its command line, unescaped."""
-        expected = [f'"{windows_path(RECORDER)}" "{BASE_ADDRESS}{key}"' for key in keys]
-        wait_for(lambda: len(launch_command_lines()) >= len(expected), timeout)
-        time.sleep(0.5)  # nothing more is on its way
-        self.assertEqual(launch_command_lines(), expected)

@@ -43,6 +43,21 @@ FIELD = rectangle(_DESIGN["RegKeyEdit"])
 PROMPT = text_value(_DESIGN["RegKeyEdit"]["Text"])
 
 
+PILL_POINT = (157, 10)  # a point of the pill, in the button picture
+
+
+def _edge_clicks(button):
+    """Clicks at the button's edges, each with whether it counts: a first pixel outside each edge,
+    then a last pixel inside."""
+    left, top, width, height = button
+    outside = [(left - 1, top + 15), (left + width, top + 15), (left + 100, top - 1), (left + 100, top + height)]
+    inside = [(left, top), (left + width - 1, top + height - 1), (left + width - 4, top + 15)]
+    return [(point, False) for point in outside] + [(point, True) for point in inside]
+
+
+BUTTON_EDGE_CLICKS = _edge_clicks(BUTTON)
+
+
 def middle(rect):
     """The point at the middle of a rectangle, in the window."""
     left, top, width, height = rect

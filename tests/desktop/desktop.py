@@ -1,0 +1,103 @@
+"""The launcher on a desktop, driven from outside as its user drives it: the interface the desktop
+tests are written against. x11.py drives the Linux program on a throwaway X server with openbox,
+wine.py the Windows program under Wine on one; DESKTOP_DRIVER names the module (default x11).
+
+A driver module's `Desktop()` is one session with a stand-in default browser (it raises SkipTest
+when the programs it needs are not built):
+    env                        the environment its tools and programs run in
+    start(args=())             a fresh run of the launcher, shown, focused and painted
+    calls(), clear_calls()     what the stand-in browser was started with so far, one item a start
+    call_for(address)          the item that a start for this page address records
+    metacharacter_key()        (key, canary): a key that a shell of the system would act on by
+                               creating the file canary
+    close()
+A run (a `Run`, below) works the launcher window; points are in its client area, keys are X
+keysym names with modifiers ("Return", "KP_Enter", "shift+Tab", "ctrl+v"):
+    click(x, y), double_click(x, y), press(x, y), release(x, y)     the left button
+    keys(*names), type(text), copy(text)      copy: onto the clipboard, for a paste
+    grab(x, y, width, height)  the screen over part of the client area, rows of (r, g, b)
+    first_grab_where(area, condition, action)
+    client(), frame()          (left, top, width, height) of the client area, of the framed window
+    field_text()               the key field's text
+    exit_code(timeout)         once the program has ended; None while it runs on
+    stop()
+"""
+
+import importlib
+import os
+import time
+import unittest
+
+from layout import BASE_ADDRESS
+from pictures import ground
+from screen import first_grab_where
+
+SHOWN_TITLE = "Tarnovi Quorian Downloader"
+STARTUP_TITLE = "Tarnovi Bexhold Downloader"
+LONGEST_ADDRESS = 800  # bytes of UTF-8 in the longest page address handed to the system
+
+
+def wait_for(condition, timeout=10.0, step=0.02):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    return condition()
+
+
+def keys_about_the_address_limit():
+    """(name, key, whether its page address is handed to the system), about the limit."""
+    longest = "K" * (LONGEST_ADDRESS - len(BASE_ADDRESS.encode()))
+    return [("the longest address", longest, True),
+            ("a two-byte character ending on the limit", longest[2:] + "é", True),
+            ("one character more", longest + "K", False),
+            ("a two-byte character ending past it", longest[1:] + "é", False),
+            ("1,500 characters", "K" * 1500, False),
+            ("5,000 characters", "K" * 5000, False)]
+
+
+class Run:
+    """What runs under either driver share: the screen read over the client area. A driver's run
+    gives `screen` (a screen.Screen) and `client_origin()`, which asks the launcher nothing, so
+    that grabs go on while it is busy."""
+
+    def grab(self, x, y, width, height):
+        left, top = self.client_origin()
+        return self.screen.grab(left + x, top + y, width, height).rows()
+
+    def first_grab_where(self, area, condition, action):
+        """The first grab of `area` (x, y, width, height in the client area) that meets `condition`,
+        grabbing over and over from just before `action`; None if none does within 5 s."""
+        left, top = self.client_origin()
+        x, y, width, height = area
+        return first_grab_where(self.screen, (left + x, top + y, width, height), condition, action)
+
+    def wait_until_painted(self):
+        """A window is mapped before it paints; the face's bottom row is plain ground."""
+        return wait_for(lambda: self.grab(0, self.client()[3] - 1, 1, 1)[0][0] == ground())
+
+
+class DesktopTest(unittest.TestCase):
+    """One desktop of the driver for a test class; a fresh launcher run for each test."""
+
+    desktop_driver = os.environ.get("DESKTOP_DRIVER", "x11")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = importlib.import_module(cls.desktop_driver).Desktop()
+        cls.addClassCleanup(cls.desktop.close)
+
+    def setUp(self):
+        self.desktop.clear_calls()
+        self.launcher = self.desktop.start()
+        self.addCleanup(self.launcher.stop)
+
+    def assertAddresses(self, keys, timeout=10.0):
+        """The stand-in browser was started once for each of these page addresses, in order, and
+        given each whole and unescaped."""
+        expected = [self.desktop.call_for(BASE_ADDRESS + key) for key in keys]
+        wait_for(lambda: len(self.desktop.calls()) >= len(expected), timeout)
+        time.sleep(0.5)  # nothing more is on its way
+        self.assertEqual(self.desktop.calls(), expected)

@@ -1,0 +1,194 @@
+"""The desktop driver for the Linux program on a throwaway X server with openbox (see desktop.py):
+xdotool works it through XTest as a keyboard and mouse would, and the real xdg-open hands the
+page address to a stand-in browser of a throwaway XDG configuration."""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from desktop import SHOWN_TITLE, Run, wait_for
+from screen import Screen
+from xsession import XSession
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LAUNCHER = os.environ.get("LAUNCHER", "")
+
+
+class StandInBrowser:
+    """A throwaway XDG configuration whose default https handler records what it is given."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="standin-browser-")
+        self.log = os.path.join(self.root, "addresses.jsonl")
+        applications = os.path.join(self.root, "data", "applications")
+        os.makedirs(applications)
+        os.makedirs(os.path.join(self.root, "config"))
+        with open(os.path.join(applications, "standin-browser.desktop"), "w") as entry:
+            entry.write("[Desktop Entry]\nType=Application\nName=Stand-in browser\n"
+                        f"Exec={os.path.join(HERE, 'record-address')} %u\n"
+                        "MimeType=x-scheme-handler/https;\n")
+        with open(os.path.join(self.root, "config", "mimeapps.list"), "w") as defaults:
+            defaults.write("[Default Applications]\nx-scheme-handler/https=standin-browser.desktop\n")
+
+    def environment(self, env):
+        env = dict(env, XDG_CONFIG_HOME=os.path.join(self.root, "config"),
+                   XDG_DATA_HOME=os.path.join(self.root, "data"), RECORD_ADDRESSES_TO=self.log)
+        for desktop_hint in ("XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"):
+            env.pop(desktop_hint, None)
+        return env
+
+    def calls(self):
+        """The argument lists the browser was started with."""
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, encoding="utf-8", errors="surrogateescape") as log:
+            return [json.loads(line) for line in log]
+
+    def wait_for_calls(self, count, timeout=10.0):
+        return wait_for(lambda: len(self.calls()) >= count and self.calls(), timeout) or []
+
+    def clear(self):
+        if os.path.exists(self.log):
+            os.remove(self.log)
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Desktop:
+    """One X session managed by openbox, with the stand-in browser as the default one."""
+
+    def __init__(self):
+        if not LAUNCHER or not os.access(LAUNCHER, os.X_OK):
+            raise unittest.SkipTest("LAUNCHER does not name the built program")
+        self.session = XSession()
+        self.browser = StandInBrowser()
+        self.env = self.browser.environment(self.session.__enter__())
+
+    def start(self, args=(), program_env=None):
+        return Launcher(self.env, args, program_env)
+
+    def calls(self):
+        return self.browser.calls()
+
+    def clear_calls(self):
+        self.browser.clear()
+
+    @staticmethod
+    def call_for(address):
+        return [address]  # the one argument
+
+    def metacharacter_key(self):
+        canary = os.path.join(self.browser.root, "canary")
+        return f"$(touch {canary});`touch {canary}`|touch {canary}&&touch {canary}'\"<>*?~#%20", canary
+
+    def close(self):
+        self.session.__exit__(None, None, None)
+        self.browser.remove()
+
+
+class Launcher(Run):
+    """One run of the program, with its window once the window manager shows it."""
+
+    def __init__(self, env, args=(), program_env=None):
+        """program_env, when given, is the program's own environment; env stays the tools'."""
+        self.env = env
+        self.screen = Screen(env["DISPLAY"])
+        self.process = subprocess.Popen([LAUNCHER, *args], env=program_env or env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+        self.window = wait_for(lambda: self._visible_window(SHOWN_TITLE))
+        if not self.window:
+            self.stop()
+            raise AssertionError("the launcher window did not appear")
+        wait_for(lambda: self.tool("xdotool", "getwindowfocus") == self.window)
+        self.wait_until_painted()
+
+    def _visible_window(self, name):
+        found = self.tool("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                          "--name", f"^{name}$")
+        return found.split()[0] if found else None
+
+    def visible_windows(self):
+        """The program's windows on the screen: its launcher window, and a menu while one is open."""
+        return self.tool("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)).split()
+
+    def tool(self, *command):
+        return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout.strip()
+
+    def properties(self, *names):
+        return self.tool("xprop", "-id", self.window, *names)
+
+    def client(self):
+        info = self.tool("xwininfo", "-id", self.window)
+        value = lambda label: int(re.search(rf"{label}:\s+(-?\d+)", info).group(1))
+        return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
+
+    def client_origin(self):
+        return self.client()[:2]
+
+    def frame_extents(self):
+        """left, right, top, bottom, as the window manager reports them."""
+        found = re.search(r"_NET_FRAME_EXTENTS\(CARDINAL\) = (\d+), (\d+), (\d+), (\d+)",
+                          self.properties("_NET_FRAME_EXTENTS"))
+        return tuple(int(n) for n in found.groups()) if found else None
+
+    def frame(self):
+        (x, y, width, height), (left, right, top, bottom) = self.client(), self.frame_extents()
+        return x - left, y - top, width + left + right, height + top + bottom
+
+    def keys(self, *keys):
+        self.tool("xdotool", "key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self.tool("xdotool", "type", "--delay", "20", text)
+
+    def copy(self, text, selection="clipboard"):
+        subprocess.run(["xclip", "-selection", selection], input=text.encode(), env=self.env, check=True)
+
+    def field_text(self):
+        """The field's text, copied out of it through the clipboard; leaves the caret at its end."""
+        self.copy("")
+        self.keys("ctrl+a", "ctrl+c", "End")
+        read = lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                      capture_output=True).stdout.decode()
+        return wait_for(read, timeout=5)
+
+    def _mouse(self, x, y, *actions):
+        self.tool("xdotool", "mousemove", "--window", self.window, str(x), str(y), *actions)
+
+    def click(self, x, y, button=1):
+        """button 2 and 3, the middle and right ones, for the X11 ways of pasting."""
+        self._mouse(x, y, "click", str(button))
+
+    def double_click(self, x, y):
+        self._mouse(x, y, "click", "--repeat", "2", "--delay", "60", "1")
+
+    def press(self, x, y):
+        self._mouse(x, y, "mousedown", "1")
+
+    def release(self, x, y):
+        self._mouse(x, y, "mouseup", "1")
+
+    def errors(self):
+        """The lines the program has written on standard error since last asked."""
+        stderr = self.process.stderr
+        os.set_blocking(stderr.fileno(), False)
+        return (stderr.read() or b"").decode().splitlines()
+
+    def exit_code(self, timeout):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        self.process.stdout.close()
+        self.process.stderr.close()
+        self.screen.close()
