@@ -5,11 +5,13 @@ wine.py the Windows program under Wine on one; DESKTOP_DRIVER names the module (
 A driver module's `Desktop()` is one session with a stand-in default browser (it raises SkipTest
 when the programs it needs are not built):
     env                        the environment its tools and programs run in
+    screen_size                (width, height) of the X screen
     start(args=())             a fresh run of the launcher, shown, focused and painted
     calls(), clear_calls()     what the stand-in browser was started with so far, one item a start
     call_for(address)          the item that a start for this page address records
     metacharacter_key()        (key, canary): a key that a shell of the system would act on by
                                creating the file canary
+    told_of_a_too_long_key     what told() gives after the program refused a key as too long
     close()
 A run (a `Run`, below) works the launcher window; points are in its client area, keys are X
 keysym names with modifiers ("Return", "KP_Enter", "shift+Tab", "ctrl+v"):
@@ -18,13 +20,19 @@ keysym names with modifiers ("Return", "KP_Enter", "shift+Tab", "ctrl+v"):
     grab(x, y, width, height)  the screen over part of the client area, rows of (r, g, b)
     first_grab_where(area, condition, action)
     client(), frame()          (left, top, width, height) of the client area, of the framed window
+    window, properties(*names) the X window showing the launcher window, its properties by xprop
+    close_window()             what the frame's close button sends
+    switch_away(), switch_back()    another program's window takes the focus; the launcher again
     field_text()               the key field's text
+    shown()                    whether the launcher window is on the screen
+    told()                     what the program has told its user since last asked
     exit_code(timeout)         once the program has ended; None while it runs on
     stop()
 """
 
 import importlib
 import os
+import subprocess
 import time
 import unittest
 
@@ -59,9 +67,18 @@ def keys_about_the_address_limit():
 
 
 class Run:
-    """What runs under either driver share: the screen read over the client area. A driver's run
-    gives `screen` (a screen.Screen) and `client_origin()`, which asks the launcher nothing, so
-    that grabs go on while it is busy."""
+    """What runs under either driver share: the X tools and the screen read over the client area.
+    A driver's run gives `env`, `window`, `screen` (a screen.Screen) and `client_origin()`, which
+    asks the launcher nothing, so that grabs go on while it is busy."""
+
+    def tool(self, *command):
+        return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout.strip()
+
+    def properties(self, *names):
+        return self.tool("xprop", "-id", self.window, *names)
+
+    def close_window(self):
+        subprocess.run(["wmctrl", "-i", "-c", self.window], env=self.env, check=True)
 
     def grab(self, x, y, width, height):
         left, top = self.client_origin()

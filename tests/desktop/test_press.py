@@ -85,6 +85,12 @@ class AddressInTheBrowser(DesktopTest):
             self.launcher.type(key)
             self.launcher.keys("Return")
 
+    def test_typing_replaces_the_selected_prompt(self):
+        self.launcher.type("K")
+        self.assertTrue(wait_for(lambda: self.launcher.field_text() == "K"))
+        self.launcher.keys("Return")
+        self.assertAddresses(["K"])
+
     def test_the_untouched_prompt_goes_as_it_stands(self):
         self.launcher.keys("KP_Enter")
         self.assertAddresses([PROMPT])

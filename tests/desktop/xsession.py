@@ -12,6 +12,7 @@ class XSession:
     openbox unless window_manager is false."""
 
     def __init__(self, width=1280, height=1024, window_manager=True):
+        self.screen_size = width, height
         self.size = f"{width}x{height}x24"
         self.window_manager = window_manager
         self.processes = []

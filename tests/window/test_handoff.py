@@ -1,50 +1,15 @@
-"""Keys the system is not handed, and an xdg-open that cannot be started, on a real desktop: one
-line on standard error says why, the field keeps the key and the program goes on."""
+"""An xdg-open that cannot be started, on a real desktop: one line on standard error says why, the
+field keeps the key and the program goes on."""
 
 import os
 import subprocess
 import tempfile
 import unittest
 
-from desktop import DesktopTest, keys_about_the_address_limit
-
-TOO_LONG = "quorian-downloader: the key is too long to open in the browser"
+from desktop import DesktopTest
 
 
-class HandOffTest(DesktopTest):
-
-    def paste(self, text):
-        """Pasted: typing hundreds of characters, or ones off the keymap, is slow and racy."""
-        self.launcher.copy(text)
-        self.launcher.keys("ctrl+a", "ctrl+v")
-
-    def assertGoesOn(self, key):
-        """Still running, the key in the field, and the next short key goes out."""
-        self.assertIsNone(self.launcher.process.poll())
-        self.assertEqual(self.launcher.field_text(), key)
-        self.launcher.keys("ctrl+a")
-        self.launcher.type("OK")
-        self.launcher.keys("Return")
-        self.assertAddresses(["OK"])
-        self.desktop.browser.clear()
-
-
-class AddressLimit(HandOffTest):
-
-    def test_keys_about_the_limit(self):
-        cases = keys_about_the_address_limit() + [("past what Linux passes as an argument", "K" * 200_000, False)]
-        for name, key, goes in cases:
-            with self.subTest(name):
-                self.desktop.browser.clear()
-                self.paste(key)
-                self.launcher.keys("Return")
-                self.assertAddresses([key] if goes else [])
-                self.desktop.browser.clear()
-                self.assertGoesOn(key)
-                self.assertEqual(self.launcher.errors(), [] if goes else [TOO_LONG])
-
-
-class MissingOpener(HandOffTest):
+class MissingOpener(DesktopTest):
 
     def test_an_xdg_open_that_cannot_be_started_is_told_in_one_line(self):
         folder = tempfile.mkdtemp(prefix="no-xdg-open-")
@@ -60,14 +25,16 @@ class MissingOpener(HandOffTest):
                 self.launcher.stop()
                 self.launcher = self.desktop.start(program_env=dict(self.desktop.env, PATH=path))
                 self.addCleanup(self.launcher.stop)
-                self.paste("ABCD-1234")
+                self.launcher.copy("ABCD-1234")
+                self.launcher.keys("ctrl+a", "ctrl+v")
                 self.launcher.keys("Return")
                 self.assertAddresses([])
                 self.assertIsNone(self.launcher.process.poll())
                 self.assertEqual(self.launcher.field_text(), "ABCD-1234")
-                errors = self.launcher.errors()
+                errors = self.launcher.told()
                 self.assertEqual(len(errors), 1, errors)
                 self.assertRegex(errors[0], "^quorian-downloader: could not start xdg-open to open the registration page")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,4 +1,5 @@
-"""The launcher window as the window manager and the user see it."""
+"""What only the Linux program's window shows: its X titles and icons, no plugins or workers at
+start, several copies, a session that logs off, and a start without a display."""
 
 import os
 import re
@@ -7,7 +8,6 @@ import subprocess
 import unittest
 
 from desktop import SHOWN_TITLE, STARTUP_TITLE, DesktopTest, wait_for
-from layout import CLIENT, PROMPT
 from x11 import LAUNCHER
 
 
@@ -34,28 +34,6 @@ class WindowOnTheDesktop(DesktopTest):
                 threads.append(name.read().strip())
         self.assertNotIn("Thread (pooled)", threads)
 
-    def test_client_area_is_fixed_at_its_designed_size_without_maximise_or_resize(self):
-        self.assertEqual(self.launcher.client()[2:], CLIENT)
-        hints = self.launcher.properties("WM_NORMAL_HINTS")
-        self.assertIn("minimum size: {} by {}".format(*CLIENT), hints)
-        self.assertIn("maximum size: {} by {}".format(*CLIENT), hints)
-        actions = self.launcher.properties("_NET_WM_ALLOWED_ACTIONS")
-        self.assertIn("_NET_WM_ACTION_CLOSE", actions)
-        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE", actions)
-        self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
-
-    def test_frame_is_centred_on_the_desktop(self):
-        left, top, width, height = self.launcher.client()
-        frame_left, frame_right, frame_top, frame_bottom = self.launcher.frame_extents()
-        outer_width, outer_height = width + frame_left + frame_right, height + frame_top + frame_bottom
-        self.assertEqual(left - frame_left, max(0, (1280 - outer_width) // 2))
-        self.assertEqual(top - frame_top, max(0, (1024 - outer_height) // 2))
-
-    def test_typing_replaces_the_selected_prompt(self):
-        self.launcher.type("K")
-        self.launcher.keys("Return")
-        self.assertAddresses(["K"])
-
 
 class WindowFromTheFirstMoment(DesktopTest):
 
@@ -78,16 +56,6 @@ class WindowFromTheFirstMoment(DesktopTest):
         self.assertTrue(wait_for(shown, step=0.005))
         self.assertNotIn(STARTUP_TITLE, seen)
 
-    def test_arguments_change_nothing(self):
-        for count, args in enumerate((["-reverse"], ["-style", "windows", "-platform", "offscreen"], ["--help", "x"])):
-            launcher = self.desktop.start(args)
-            self.addCleanup(launcher.stop)
-            self.assertEqual(launcher.client()[2:], CLIENT, args)
-            launcher.keys("Return")
-            self.desktop.browser.wait_for_calls(count + 1)
-            launcher.stop()
-        self.assertAddresses([PROMPT] * 3)
-
     def test_several_copies_run_side_by_side(self):
         first, second = self.desktop.start(), self.desktop.start()
         self.addCleanup(first.stop)
@@ -98,18 +66,6 @@ class WindowFromTheFirstMoment(DesktopTest):
 
 class Ending(DesktopTest):
 
-    def ends_with_code_0(self):
-        self.assertEqual(self.launcher.process.wait(timeout=10), 0)
-
-    def test_alt_f4_ends_the_program(self):
-        self.launcher.keys("alt+F4")
-        self.ends_with_code_0()
-
-    def test_the_close_button_ends_the_program(self):
-        # What the frame's close button sends.
-        subprocess.run(["wmctrl", "-i", "-c", self.launcher.window], env=self.desktop.env, check=True)
-        self.ends_with_code_0()
-
     def test_a_logging_off_session_ends_the_program(self):
         for sig in (signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=sig.name):
@@ -119,11 +75,6 @@ class Ending(DesktopTest):
                 self.assertEqual(launcher.process.wait(timeout=10), 0)
         self.launcher.stop()
 
-    def test_escape_does_not_close_the_window(self):
-        self.launcher.keys("Escape")
-        self.launcher.keys("Return")
-        self.assertAddresses([PROMPT])
-        self.assertIsNone(self.launcher.process.poll())
 
 
 class WithoutADisplay(unittest.TestCase):

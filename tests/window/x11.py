@@ -68,6 +68,7 @@ class Desktop:
         self.session = XSession()
         self.browser = StandInBrowser()
         self.env = self.browser.environment(self.session.__enter__())
+        self.screen_size = self.session.screen_size
 
     def start(self, args=(), program_env=None):
         return Launcher(self.env, args, program_env)
@@ -86,6 +87,8 @@ class Desktop:
         canary = os.path.join(self.browser.root, "canary")
         return f"$(touch {canary});`touch {canary}`|touch {canary}&&touch {canary}'\"<>*?~#%20", canary
 
+    told_of_a_too_long_key = ["quorian-downloader: the key is too long to open in the browser"]
+
     def close(self):
         self.session.__exit__(None, None, None)
         self.browser.remove()
@@ -97,6 +100,7 @@ class Launcher(Run):
     def __init__(self, env, args=(), program_env=None):
         """program_env, when given, is the program's own environment; env stays the tools'."""
         self.env = env
+        self.others = []  # other programs' windows switched to
         self.screen = Screen(env["DISPLAY"])
         self.process = subprocess.Popen([LAUNCHER, *args], env=program_env or env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
@@ -115,12 +119,6 @@ class Launcher(Run):
     def visible_windows(self):
         """The program's windows on the screen: its launcher window, and a menu while one is open."""
         return self.tool("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)).split()
-
-    def tool(self, *command):
-        return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout.strip()
-
-    def properties(self, *names):
-        return self.tool("xprop", "-id", self.window, *names)
 
     def client(self):
         info = self.tool("xwininfo", "-id", self.window)
@@ -173,7 +171,19 @@ class Launcher(Run):
     def release(self, x, y):
         self._mouse(x, y, "mouseup", "1")
 
-    def errors(self):
+    def switch_away(self):
+        other = subprocess.Popen(["xmessage", "-name", "other", "-geometry", "+0+0", "another program"], env=self.env)
+        self.others.append(other)
+        if not wait_for(lambda: self.tool("xdotool", "getwindowfocus", "getwindowname") == "other"):
+            raise AssertionError("another program's window did not take the focus")
+
+    def switch_back(self):
+        self.tool("xdotool", "windowactivate", "--sync", self.window)
+
+    def shown(self):
+        return self.window in self.visible_windows()
+
+    def told(self):
         """The lines the program has written on standard error since last asked."""
         stderr = self.process.stderr
         os.set_blocking(stderr.fileno(), False)
@@ -186,9 +196,10 @@ class Launcher(Run):
             return None
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
+        for process in [*self.others, self.process]:
+            if process.poll() is None:
+                process.kill()
+            process.wait()
         self.process.stdout.close()
         self.process.stderr.close()
         self.screen.close()

@@ -22,10 +22,6 @@ class KeyField(WineTest):
         self.assertEqual(self.state()["input"], {"focus": "field", "active": "form", "foreground": "form"})
         self.assertFalse(field["style"] & WS_BORDER or field["exstyle"] & WS_EX_CLIENTEDGE)
 
-    def test_typing_one_character_replaces_the_prompt(self):
-        self.driver("type", "K")
-        self.assertTrue(wait_for(lambda: self.field()["text"] == "K"))
-
     def test_tab_shift_tab_and_escape_change_nothing(self):
         for key in (("9",), ("9", "shift"), ("27",)):
             self.driver("key", *key)

@@ -1,11 +1,10 @@
 """Keys on their way to the browser under Wine: characters of the code page and beyond it, typed
-and pasted, and keys whose page address is too long to hand to the shell."""
+and pasted."""
 
-import shutil
 import unittest
 
-from desktop import keys_about_the_address_limit, wait_for
-from wine import LAUNCHES, WineTest
+from desktop import wait_for
+from wine import WineTest
 
 VK_RETURN, VK_END, VK_HOME = 13, 35, 36
 
@@ -45,28 +44,6 @@ class UnicodeKeys(HandOffTest):
         self.driver("key", VK_RETURN)
         self.assertAddresses([key])
 
-
-class AddressLimit(HandOffTest):
-
-    def test_keys_about_the_limit(self):
-        for name, key, goes in keys_about_the_address_limit():
-            with self.subTest(name):
-                shutil.rmtree(LAUNCHES, ignore_errors=True)
-                windows_shown = self.windows_shown()
-                self.paste(key)
-                self.driver("key", VK_RETURN)
-                self.assertAddresses([key] if goes else [])
-                shutil.rmtree(LAUNCHES, ignore_errors=True)
-                self.assertEqual(self.driver("exit", 0)["exit"], -1)  # still running
-                self.assertTrue(self.state()["form"]["visible"])
-                self.assertTrue(self.field()["text"] == key, "the field lost the key")
-                self.assertEqual(self.windows_shown(), windows_shown)  # no message box, nothing
-                self.paste("OK")
-                self.driver("key", VK_RETURN)
-                self.assertAddresses(["OK"])
-
-    def windows_shown(self):
-        return sum(event["event"] == "show" for event in self.driver("events"))
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ import subprocess
 import unittest
 
 from desktop import SHOWN_TITLE, STARTUP_TITLE, wait_for
-from layout import CLIENT, PROMPT
+from layout import PROMPT
 from wine import LAUNCHER, SC_CLOSE, SC_MINIMIZE, SC_RESTORE, WM_CLOSE, WM_ENDSESSION, WM_SYSCOMMAND, WineTest
 
 WS_CAPTION, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x00C00000, 0x80, 0x40000
@@ -83,10 +83,6 @@ class ShowStates(WineTest):
                 form = self.state()["form"]
                 self.assertFalse(form["iconic"] or form["zoomed"])
 
-    def test_arguments_change_nothing(self):
-        self.driver("start", 1, "/S -reverse --help x")
-        self.assertTrue(wait_for(self.ready))
-        self.assertEqual(self.state()["form"]["client"], list(CLIENT))
 
 
 class Ending(WineTest):
@@ -101,16 +97,6 @@ class Ending(WineTest):
                 self.driver("start", 1)
                 self.assertTrue(wait_for(self.ready))
                 self.assertEqual(self.close_and_exit_code(*message), 0)
-
-    def test_alt_f4_ends_the_program(self):
-        self.driver("key", 0x73, "alt")
-        self.assertEqual(self.driver("exit", 10000)["exit"], 0)
-
-    def test_escape_does_not_close_the_window(self):
-        self.driver("key", 27)
-        self.driver("key", 13)
-        self.assertAddresses([PROMPT])
-        self.assertEqual(self.driver("exit", 0)["exit"], -1)
 
     def test_several_copies_run_side_by_side(self):
         other = subprocess.Popen(["wine", LAUNCHER], env=self.desktop.env)

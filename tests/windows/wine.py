@@ -108,6 +108,7 @@ class Desktop:
             raise unittest.SkipTest("run through ctest in the windows build: the programs or the prefix are missing")
         self.session = XSession()
         self.env = wine_environment(self.session.__enter__())
+        self.screen_size = self.session.screen_size
         self.screen = Screen(self.env["DISPLAY"])
         self.driver = Driver(self.env)
 
@@ -131,6 +132,8 @@ class Desktop:
         canary = os.path.join(os.path.dirname(LAUNCHES), "canary")
         return f"a&echo x>{windows_path(canary)}|b<c^d!e;f$(g)`h`'i'~#%20", canary
 
+    told_of_a_too_long_key = []  # no message box, nothing
+
     def close(self):
         self.driver.close()
         subprocess.run(["wineserver", "-k"], env=self.env)
@@ -144,11 +147,13 @@ class Launcher(Run):
     when it starts the next."""
 
     def __init__(self, desktop, args=(), show_state=SW_SHOWNORMAL):
-        self.driver, self.screen = desktop.driver, desktop.screen
+        self.driver, self.screen, self.env = desktop.driver, desktop.screen, desktop.env
         self.driver("start", show_state, *args)
         if not wait_for(self.ready):
             raise AssertionError(f"the launcher window did not appear: {self.state()}")
         self.origin = tuple(self.state()["form"]["origin"])
+        self.window = self.tool("xdotool", "getactivewindow")  # the one that has the focus
+        self.shows_told = self.windows_shown()
         self.wait_until_painted()
 
     def state(self):
@@ -171,6 +176,27 @@ class Launcher(Run):
 
     def field_text(self):
         return self.state()["field"]["text"]
+
+    def shown(self):
+        return self.state()["form"]["visible"]
+
+    def windows_shown(self):
+        return [event["title"] for event in self.driver("events") if event["event"] == "show"]
+
+    def told(self):
+        """The titles of the windows the program has shown since last asked: a message box's."""
+        shows = self.windows_shown()
+        told, self.shows_told = shows[len(self.shows_told):], shows
+        return told
+
+    def switch_away(self):
+        self.driver("foreground", "other")
+        if not wait_for(lambda: self.state()["input"]["foreground"] == "other"):
+            raise AssertionError("another program's window did not take the focus")
+
+    def switch_back(self):
+        self.driver("foreground", "form")
+        wait_for(lambda: self.state()["input"]["focus"] == "field")
 
     def keys(self, *names):
         for name in names:

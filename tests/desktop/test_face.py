@@ -1,6 +1,5 @@
 """The composed face as the screen shows it: pictures, button and key field together."""
 
-import subprocess
 import unittest
 
 from desktop import DesktopTest, wait_for
@@ -43,10 +42,22 @@ class ComposedFace(DesktopTest):
                 worst = max(worst, seam - natural)
         self.assertLessEqual(worst, 4)
 
-    def test_the_screen_shows_the_background_outside_the_controls(self):
-        screen, background = self.client_area(), read_bmp("background.bmp")
-        for x, y in [(10, 10), (300, 60), (20, 150), (440, 290), (200, 140), (430, 230)]:
-            self.assertEqual(screen[y][x], background[y][x], (x, y))
+    def test_the_screen_shows_the_pictures_exactly_outside_the_key_field(self):
+        background, button = read_bmp("background.bmp"), read_bmp("released-button.bmp")
+        screen = self.client_area()
+        left, top, width, height = FIELD
+        button_left, button_top, button_width, button_height = BUTTON
+        covered = min(button_width, len(button[0]))  # the picture's own width, clipped to the control
+        wrong = []
+        for y in range(CLIENT[1]):
+            for x in range(CLIENT[0]):
+                if left <= x < left + width and top <= y < top + height:
+                    continue
+                on_button = button_left <= x < button_left + covered and button_top <= y < button_top + button_height
+                expected = button[y - button_top][x - button_left] if on_button else background[y][x]
+                if screen[y][x] != expected:
+                    wrong.append((x, y))
+        self.assertEqual(wrong[:10], [])
 
     def test_no_seam_around_the_button_at_rest(self):
         self.assertNoSeamAroundTheButton(self.client_area())
@@ -69,18 +80,14 @@ class ComposedFace(DesktopTest):
         self.assertTrue(all(grey(pixel) <= 249 for pixel in bar))
         self.assertGreater(sum(grey(p) for p in bar) / len(bar), 200)
 
-
     def test_the_selection_is_hidden_while_another_window_is_active_and_back_after(self):
         left, top, width, height = FIELD
         field = lambda: [p for row in self.launcher.grab(left, top, width, height) for p in row]
         selected = lambda pixels: sum(1 for r, g, b in pixels if b > r + 60)  # the highlight is blue
         self.assertTrue(wait_for(lambda: selected(field()) > 100))
-        other = subprocess.Popen(["xmessage", "-name", "other", "-geometry", "+0+0", "another program"], env=self.desktop.env)
-        self.addCleanup(other.wait)
-        self.addCleanup(other.kill)
-        self.assertTrue(wait_for(lambda: self.launcher.tool("xdotool", "getwindowfocus", "getwindowname") == "other"))
+        self.launcher.switch_away()
         self.assertTrue(wait_for(lambda: selected(field()) == 0))
-        self.launcher.tool("xdotool", "windowactivate", "--sync", self.launcher.window)
+        self.launcher.switch_back()
         self.assertTrue(wait_for(lambda: selected(field()) > 100))
         # Still the whole prompt: typing replaces it.
         self.launcher.type("Z")
