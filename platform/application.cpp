@@ -15,7 +15,8 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize()
 {
     native_ = CreateNativeApplication();
-    native_->SetTitle(title_, MainWindow());
+    if (!title_.empty()) // set before the windowing system was up
+        native_->SetTitle(title_, MainWindow());
 }
 
 void TApplication::SetTitle(const std::string& title)
