@@ -1,5 +1,6 @@
 #include "platform/embedded.h"
 #include "platform/icon.h"
+#include "platform/qt/display_choice.h"
 #include "platform/qt/native.h"
 
 #include <QAccessible>
@@ -15,10 +16,13 @@
 
 namespace {
 
-// Qt reads options from the command line; the program takes none, so it gets a fixed one.
+// Qt reads options from the command line; the program takes none, so it gets a fixed one: its
+// name, and the X11 platform where that is the one to prefer.
 int argumentCount = 1;
 char programName[] = "quorian-downloader";
-char* arguments[] = { programName, nullptr };
+char platformOption[] = "-platform";
+char x11Platform[] = "xcb";
+char* arguments[] = { programName, platformOption, x11Platform, nullptr };
 
 // While the display is being opened, Qt's own complaints give way to the program's one line.
 // Qt ends the process after a fatal message, so the failure cannot come back as an exception.
@@ -62,6 +66,7 @@ public:
         std::signal(SIGTERM, EndCleanly);
         std::signal(SIGHUP, EndCleanly);
         const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
+        argumentCount = PrefersX11Platform() ? 3 : 1;
         app_ = std::make_unique<QApplication>(argumentCount, arguments);
         qInstallMessageHandler(previous);
         // Docks and task bars match the window to its desktop entry by the ID: the Wayland app_id
