@@ -13,3 +13,21 @@ set(CPACK_NSIS_DISPLAY_NAME "Quorian Downloader")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/art/mainicon.ico)
 # Our own installer script: it installs for the user alone, needing no administrator.
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/windows)
+
+# Signed when a certificate is given: the program as it is installed into the zip and the
+# installer, and the installer and the uninstaller it writes as makensis makes them. The password
+# is read from SIGN_PASSWORD each time a file is signed; the build keeps it nowhere.
+set(SIGN_PKCS12 "" CACHE FILEPATH "PKCS#12 file with the certificate and key that sign the Windows files")
+set(SIGN_TIMESTAMP_URL "" CACHE STRING "RFC 3161 timestamp server that dates the signatures (optional)")
+# The installer's script signs when CPACK_SIGN_PKCS12 is set.
+set(CPACK_SIGN_PKCS12 "${SIGN_PKCS12}")
+set(CPACK_SIGN_TIMESTAMP_URL "${SIGN_TIMESTAMP_URL}")
+set(CPACK_SIGN_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/windows/sign)
+if(SIGN_PKCS12)
+  if(NOT EXISTS "${SIGN_PKCS12}")
+    message(FATAL_ERROR "SIGN_PKCS12: no such file: ${SIGN_PKCS12}")
+  endif()
+  find_program(OSSLSIGNCODE osslsigncode REQUIRED)
+  install(CODE "execute_process(COMMAND sh [[${CPACK_SIGN_SCRIPT}]] [[${SIGN_PKCS12}]] [[${SIGN_TIMESTAMP_URL}]]
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/$<TARGET_FILE_NAME:quorian-downloader>\" COMMAND_ERROR_IS_FATAL ANY)")
+endif()
