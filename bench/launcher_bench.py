@@ -83,10 +83,11 @@ def cpu_ms(pid):
 
 
 def wakeups(pid):
-    """Context switches of all the process's threads: each is a wake-up of that thread."""
+    """Voluntary context switches of all the process's threads: each is a wait of that thread
+    that something ended. Switches forced by other work on the machine are not its own."""
     def switches(task):
         with open(f"{task}/status") as status:
-            return sum(int(line.split()[1]) for line in status if "ctxt_switches" in line)
+            return sum(int(line.split()[1]) for line in status if line.startswith("voluntary_ctxt_switches"))
     return per_thread(pid, switches)
 
 

@@ -4,6 +4,7 @@
 #include "platform/qt/native.h"
 
 #include <QAccessible>
+#include <QByteArray>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -53,6 +54,34 @@ QIcon ApplicationIcon()
     return icon;
 }
 
+// Repaints reach the X server as plain images, not through shared memory, whose completion
+// events wake two of Qt's threads for every blink of the caret; for a window this small the
+// server takes either as fast. Qt reads the switch only while it connects, and the programs the
+// launcher starts get the environment as the desktop had it.
+class PlainImagesWhileConnecting {
+public:
+    PlainImagesWhileConnecting()
+        : previous_(qgetenv(kSwitch))
+        , wasSet_(qEnvironmentVariableIsSet(kSwitch))
+    {
+        qputenv(kSwitch, "1");
+    }
+    ~PlainImagesWhileConnecting()
+    {
+        if (wasSet_)
+            qputenv(kSwitch, previous_);
+        else
+            qunsetenv(kSwitch);
+    }
+    PlainImagesWhileConnecting(const PlainImagesWhileConnecting&) = delete;
+    PlainImagesWhileConnecting& operator=(const PlainImagesWhileConnecting&) = delete;
+
+private:
+    static constexpr const char* kSwitch = "QT_XCB_NO_MITSHM";
+    QByteArray previous_;
+    bool wasSet_;
+};
+
 // Logging off ends the program as closing its window does.
 void EndCleanly(int /*signal*/)
 {
@@ -67,7 +96,10 @@ public:
         std::signal(SIGHUP, EndCleanly);
         const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
         argumentCount = PrefersX11Platform() ? 3 : 1;
-        app_ = std::make_unique<QApplication>(argumentCount, arguments);
+        {
+            const PlainImagesWhileConnecting plainImages;
+            app_ = std::make_unique<QApplication>(argumentCount, arguments);
+        }
         qInstallMessageHandler(previous);
         // Docks and task bars match the window to its desktop entry by the ID: the Wayland app_id
         // comes from the desktop file name, the class of the X11 WM_CLASS from the application name.
