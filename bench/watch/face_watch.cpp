@@ -113,11 +113,22 @@ Options Parse(int argc, char** argv)
     return options;
 }
 
+// A server busy with the clients of many starts may turn a new one away for a moment.
+Display* OpenDisplay()
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (Display* display = XOpenDisplay(nullptr))
+            return display;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return nullptr;
+}
+
 class Watch {
 public:
     explicit Watch(const Options& options)
         : options_(options)
-        , display_(XOpenDisplay(nullptr))
+        , display_(OpenDisplay())
     {
         if (display_ == nullptr)
             Fail("cannot open the display");
