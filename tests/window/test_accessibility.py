@@ -39,13 +39,17 @@ class ScreenReaderTest(DesktopTest):
 
     def setUp(self):
         super().setUp()
-        self.application = wait_for(self._application_of_the_launcher)
+        # A loaded machine can take a while to bring the bridge up; the wait ends as soon as it is.
+        self.application = wait_for(self._application_of_the_launcher, timeout=30)
         self.assertIsNotNone(self.application, "the launcher never appeared to the AT-SPI registry")
         self.frame = self.application.get_child_at_index(0)
         self.field, self.button = (self.frame.get_child_at_index(i) for i in range(2))
 
     def _application_of_the_launcher(self):
         desktop = Atspi.get_desktop(0)
+        # The desktop's list of programs is cached from the registry's signals; one missed while
+        # the program registers would hide it for good, so ask the registry afresh each time.
+        desktop.clear_cache()
         applications = map(desktop.get_child_at_index, range(desktop.get_child_count()))
         return next((a for a in applications if a and a.get_process_id() == self.launcher.process.pid), None)
 
