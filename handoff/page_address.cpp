@@ -1,5 +1,7 @@
 #include "handoff/page_address.h"
 
+#include "handoff/query_value.h"
+
 std::string_view BaseAddress()
 {
     return "https://" SHOP_HOST "/ecommerce/reg/TQR/index.aspx?key=";
@@ -7,9 +9,9 @@ std::string_view BaseAddress()
 
 std::optional<std::string> PageAddress(std::string_view keyText)
 {
-    if (BaseAddress().size() + keyText.size() > kLongestPageAddress)
-        return std::nullopt;
     std::string address(BaseAddress());
-    address += keyText;
+    address += QueryValue(keyText);
+    if (address.size() > kLongestPageAddress)
+        return std::nullopt;
     return address;
 }

@@ -1,9 +1,12 @@
 #include "handoff/page_address.h"
+#include "handoff/query_value.h"
 #include "handoff/trim.h"
 #include "tests/case_name.h"
+#include "tests/key_table.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -52,12 +55,34 @@ TEST(PageAddress, BaseAddressIsTheShopPageWithAnOpenKeyQuery)
     EXPECT_EQ(BaseAddress(), kBaseAddress);
 }
 
-TEST(PageAddress, AppendsTheKeyUnescaped)
+class KeyTable : public testing::TestWithParam<KeyCase> { };
+
+TEST_P(KeyTable, TheShopReadsTheTrimmedKeyAndOtherKeysGoAsTheyAlwaysHave)
 {
-    const std::string base(BaseAddress());
-    for (const std::string key :
-        { "", "ABCD-1234", "Enter Key Here....", "a b&c;d|e$(f)`g`'h\"i%20#j?k=l", "\xc3\xa9t\xc3\xa9" })
-        EXPECT_EQ(PageAddress(key), base + key) << key;
+    const KeyCase& key = GetParam();
+    EXPECT_EQ(Trim(key.Typed), key.Reads);
+    const auto address = PageAddress(key.Reads);
+    ASSERT_EQ(address.has_value(), key.Goes);
+    if (address)
+        EXPECT_EQ(*address, std::string(kBaseAddress) + key.Sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTable,
+    testing::ValuesIn(KeyCases(SOURCE_DIR "/tests/keys.json", kBaseAddress.size())),
+    [](const auto& info) { return CaseName(info.param.Name); });
+
+// Only these bytes change the query value or the hand-off; every other byte, blanks and the
+// bytes of letters beyond ASCII included, goes as it is.
+TEST(QueryValue, EscapesControlCharactersAndTheFiveThatEndSplitOrChangeTheValue)
+{
+    const std::string_view escaped = "%&+#\"";
+    for (int code = 0; code < 256; ++code) {
+        const std::string byte(1, static_cast<char>(code));
+        const bool escapes = code < 32 || code == 127 || escaped.find(byte) != std::string_view::npos;
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", code);
+        EXPECT_EQ(QueryValue(byte), escapes ? std::string(hex) : byte) << "code " << code;
+    }
 }
 
 // Keys that make the address end just before, on or after the limit, which counts bytes of
