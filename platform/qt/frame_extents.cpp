@@ -9,11 +9,30 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
 
 namespace {
 
 // A window manager that lists the request but does not answer must not hold up the start.
 constexpr std::chrono::milliseconds kPatience(250);
+
+// Left, right, top and bottom as a window manager answered them, when they can be a frame around
+// a window on this desktop: four of them, and no pair wider or taller than the desktop. Anything
+// else (a negative side comes as a huge unsigned one) is not a frame to place by, and leaves the
+// centring with small numbers only.
+std::optional<QMargins> FrameOnDesktop(std::span<const std::uint32_t> sides, QSize desktop)
+{
+    if (sides.size() != 4)
+        return std::nullopt;
+    const auto fits
+        = [](std::uint64_t a, std::uint64_t b, int room) { return a + b <= static_cast<std::uint64_t>(room); };
+    if (!fits(sides[0], sides[1], desktop.width()) || !fits(sides[2], sides[3], desktop.height()))
+        return std::nullopt;
+    return QMargins(
+        static_cast<int>(sides[0]), static_cast<int>(sides[2]), static_cast<int>(sides[1]), static_cast<int>(sides[3]));
+}
 
 bool WindowManagerAnswers(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported, xcb_atom_t request)
 {
@@ -82,10 +101,10 @@ FrameExtentsRequest::FrameExtentsRequest(QWidget& window)
 std::optional<QMargins> FrameExtentsRequest::Read() const
 {
     const auto reply = Property(connection_, window_, extents_, XCB_ATOM_CARDINAL, 4);
-    const auto v = ValuesOf<std::uint32_t>(reply);
-    if (v.size() != 4)
+    if (!reply || reply->type != XCB_ATOM_CARDINAL)
         return std::nullopt;
-    return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+    const xcb_screen_t& root = RootScreen(connection_);
+    return FrameOnDesktop(ValuesOf<std::uint32_t>(reply), QSize(root.width_in_pixels, root.height_in_pixels));
 }
 
 std::optional<QMargins> FrameExtentsRequest::Await() const

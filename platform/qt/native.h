@@ -26,7 +26,8 @@ struct xcb_connection_t;
 class FrameExtentsRequest {
 public:
     explicit FrameExtentsRequest(QWidget& window);
-    // nullopt off X11, or when the window manager is not asked or does not answer in time.
+    // nullopt off X11, when the window manager is not asked or does not answer in time, or when
+    // its answer cannot be a frame on this desktop.
     std::optional<QMargins> Await() const;
 
 private:

@@ -49,13 +49,14 @@ TEST_F(PressByEnter, OtherKeysRunNothing)
     EXPECT_TRUE(RecordedHandOffs().empty());
 }
 
-TEST_F(PressByEnter, SendsTheKeyTrimmedAndUnescaped)
+// The key goes as typed but for the few characters that would change its query value.
+TEST_F(PressByEnter, SendsTheKeyTrimmedAsItsQueryValue)
 {
     const std::pair<QString, std::string> cases[] = {
         { "  AB CD-12 34  ", "AB CD-12 34" },
         { "   ", "" },
         { "", "" },
-        { "a&b;c|d$(e)`f` 'g' \"h\" %20#i?j=k", "a&b;c|d$(e)`f` 'g' \"h\" %20#i?j=k" },
+        { "a&b;c|d$(e)`f` 'g' \"h\" %20#i?j=k", "a%26b;c|d$(e)`f` 'g' %22h%22 %2520%23i?j=k" },
         { QString::fromUtf8(" Schl\xc3\xbcssel \xe2\x82\xac "), "Schl\xc3\xbcssel \xe2\x82\xac" },
     };
     for (const auto& [typed, key] : cases) {
