@@ -5,7 +5,6 @@
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -21,11 +20,6 @@ public:
         : form_(form)
         , image_(image)
     {
-        press_.setSingleShot(true);
-        press_.callOnTimeout([this] {
-            for (; waiting_ > 0; --waiting_)
-                form_.Events().Click(image_);
-        });
     }
 
     bool isValid() const override { return true; }
@@ -71,21 +65,17 @@ public:
     QStringList actionNames() const override { return { pressAction() }; }
     QStringList keyBindingsForAction(const QString& /*actionName*/) const override { return {}; }
 
-    // From the event loop, as a mouse click arrives, so the caller is answered at once and
-    // the press does not run inside its request.
+    // Each request a press of its own, run from the event loop as a mouse click is, so the
+    // caller is answered at once and the press does not run inside its request.
     void doAction(const QString& actionName) override
     {
-        if (actionName != pressAction())
-            return;
-        ++waiting_; // each request a press of its own, as each click is
-        press_.start(0);
+        if (actionName == pressAction())
+            form_.AskForClick(image_);
     }
 
 private:
     FormWidget& form_;
     TImage& image_;
-    QTimer press_; // goes with the window, and with it any press still waiting
-    int waiting_ = 0;
 };
 
 // The launcher window as a frame named by its caption. Its children are its widgets, then its

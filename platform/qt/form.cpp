@@ -2,6 +2,7 @@
 #include "platform/qt/accessible.h"
 #include "platform/qt/native.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -135,6 +136,39 @@ FormWidget::FormWidget(FormEvents& events, const FormDesign& design)
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (centreOnDesktop_)
         frame_.emplace(*this);
+    nextAskedClick_.setSingleShot(true);
+    nextAskedClick_.callOnTimeout([this] { RunAskedClick(); });
+}
+
+void FormWidget::AskForClick(TImage& image)
+{
+    if (closed_)
+        return;
+    clicksAsked_.push_back(&image);
+    nextAskedClick_.start(0);
+}
+
+// One click a turn, so that whatever comes in meanwhile, a close above all, is seen between them.
+void FormWidget::RunAskedClick()
+{
+    if (clicksAsked_.empty())
+        return;
+    TImage& image = *clicksAsked_.front();
+    clicksAsked_.pop_front();
+    events_.Click(image);
+    if (!clicksAsked_.empty())
+        nextAskedClick_.start(0);
+}
+
+void FormWidget::closeEvent(QCloseEvent* event)
+{
+    // Clicks asked for before the close still run, in order, as mouse clicks queued before it
+    // do; after it none does, and nothing holds up the end of the program.
+    while (!clicksAsked_.empty())
+        RunAskedClick();
+    nextAskedClick_.stop();
+    closed_ = true;
+    QWidget::closeEvent(event);
 }
 
 void FormWidget::Invalidate(const TRect& area)

@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +70,9 @@ public:
     std::unique_ptr<NativeField> CreateField(FieldEvents& events, const EditDesign& design) override;
 
     FormEvents& Events() const { return events_; }
+    // A click asked for by assistive technology: run from the event loop in its turn, as a mouse
+    // click is; once the window is closed nothing more is asked.
+    void AskForClick(TImage& image);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,9 +80,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void PlaceAtDesktopCentre();
+    void RunAskedClick();
 
     FormEvents& events_;
     QRegion pending_;
@@ -85,6 +92,9 @@ private:
     bool centreOnDesktop_;
     bool placed_ = false;
     std::optional<FrameExtentsRequest> frame_; // asked early, answered while the window is built
+    std::deque<TImage*> clicksAsked_;
+    QTimer nextAskedClick_;
+    bool closed_ = false;
 };
 
 // The whole desktop, all monitors, in device pixels; nullopt off X11.

@@ -2,15 +2,16 @@
 driving the program through it alone. Runs on a session bus of its own (dbus-run-session)."""
 
 import os
+import time
 import unittest
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 from desktop import SHOWN_TITLE, DesktopTest, wait_for  # noqa: E402
-from layout import BUTTON, PILL_POINT, PROMPT  # noqa: E402
+from layout import BASE_ADDRESS, BUTTON, PILL_POINT, PROMPT  # noqa: E402
 from pictures import read_bmp  # noqa: E402
 
 HEADING = "ENTER REGISTRATION KEY BELOW:"
@@ -107,6 +108,56 @@ class DrivenThroughTheTree(ScreenReaderTest):
         self.assertIsNotNone(during, "no grab caught the pressed button")
         self.assertTrue(wait_for(lambda: self.button_point_on_screen() == released, timeout=5))
         self.assertAddresses([PROMPT])
+
+    def ask_for_presses(self, count, wait=True):
+        """Asks for the button's action this many times at once, as a screen reader does with the
+        presses its user queued; unless told not to wait, until the program has answered each.
+        On a main context of its own: the default one is AT-SPI's, whose events stay unread."""
+        context = GLib.MainContext.new()
+        context.push_thread_default()
+        self.addCleanup(context.pop_thread_default)
+        session = Gio.bus_get_sync(Gio.BusType.SESSION)
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                    GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1).unpack()[0]
+        bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        self.addCleanup(bus.close_sync)
+        answers = []
+        for _ in range(count):
+            bus.call(self.button.app.bus_name, self.button.path, "org.a11y.atspi.Action", "DoAction",
+                     GLib.Variant("(i)", (0,)), None, Gio.DBusCallFlags.NONE, -1, None,
+                     lambda connection, result: answers.append(connection.call_finish(result)))
+        bus.flush_sync()
+        while wait and len(answers) < count:
+            context.iteration(True)
+
+    def close_and_time_the_end(self):
+        """Closes the window through the window manager; the seconds from the window's going to
+        the program's end."""
+        self.launcher.close_window()
+        self.assertTrue(wait_for(lambda: not self.launcher.visible_windows(), timeout=30), "the window stays")
+        gone = time.monotonic()
+        self.assertTrue(wait_for(lambda: self.launcher.process.poll() is not None, timeout=30), "the program goes on")
+        self.assertEqual(self.launcher.process.returncode, 0)
+        return time.monotonic() - gone
+
+    def test_presses_asked_for_before_a_close_all_run_first(self):
+        presses = 25  # five seconds of presses, most of them still waiting at the close
+        self.ask_for_presses(presses)
+        self.close_and_time_the_end()
+        self.assertAddresses([PROMPT] * presses)
+
+    def test_once_the_window_is_closed_no_press_runs_and_the_program_ends(self):
+        # Asked for while a press holds the program, together with the close: whichever of them
+        # the program takes in first, no press may run once the window is gone.
+        self.assertTrue(self.button.do_action(0))
+        self.ask_for_presses(25, wait=False)
+        # Well under a second in fact; a press after the close would add 0.2 s each.
+        self.assertLess(self.close_and_time_the_end(), 2.0, "presses ran after the window was gone")
+        time.sleep(1)  # the browsers started last reach the recorder
+        calls = self.desktop.calls()
+        self.assertTrue(1 <= len(calls) <= 26, calls)
+        self.assertEqual(calls, [[BASE_ADDRESS + PROMPT]] * len(calls))
 
 
 if __name__ == "__main__":
