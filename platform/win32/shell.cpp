@@ -28,7 +28,9 @@ ShellExecuteFunction ShellExecuteOnFirstUse()
 std::optional<PlatformFailure> OpenWithDefaultHandler(TWindowHandle owner, const std::string& address)
 {
     // The shell starts the default handler of the address's scheme and does not wait for it;
-    // whether it found one, or could be loaded at all, is not reported.
+    // whether it found one, or could be loaded at all, is not reported. It puts the address
+    // between the quotes of the handler's command and then expands %NAME% in it: the key comes
+    // encoded, with no quote and no bare percent sign to act on.
     if (const ShellExecuteFunction shellExecute = ShellExecuteOnFirstUse())
         shellExecute(reinterpret_cast<HWND>(owner), L"open", Utf16(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return std::nullopt;

@@ -1,12 +1,14 @@
-"""The shared table of keys, tests/keys.json, for the desktop tests; the unit tests read the same
-file. Also how the shop's server reads the key back out of a page address."""
+"""The shared table of keys, tests/keys.json, for the desktop tests of both programs; the unit
+tests read the same file. Also how the shop's server reads the key back out of a page address."""
 
 import json
 import os
 from collections import namedtuple
 from urllib.parse import parse_qs, urlsplit
 
-TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "keys.json")
+from layout import SOURCE_DIR
+
+TABLE = os.path.join(SOURCE_DIR, "tests", "keys.json")
 
 KeyCase = namedtuple("KeyCase", "name typed reads sent goes")
 
