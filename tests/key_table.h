@@ -1,7 +1,7 @@
 #pragma once
 
 // The shared table of keys, tests/keys.json, as C++ cases; the desktop tests of both programs read
-// the same file, through tests/window/key_table.py.
+// the same file, through tests/desktop/key_table.py.
 
 #include <cstddef>
 #include <fstream>

@@ -9,6 +9,8 @@ when the programs it needs are not built):
     start(args=())             a fresh run of the launcher, shown, focused and painted
     calls(), clear_calls()     what the stand-in browser was started with so far, one item a start
     call_for(address)          the item that a start for this page address records
+    address_of(call)           the page address a recorded start was given, if as its one argument
+    program                    "linux" or "windows", as the shared table of keys names them
     metacharacter_key()        (key, canary): a key that a shell of the system would act on by
                                creating the file canary
     told_of_a_too_long_key     what told() gives after the program refused a key as too long
@@ -36,6 +38,7 @@ import subprocess
 import time
 import unittest
 
+from key_table import key_the_shop_reads
 from layout import BASE_ADDRESS
 from pictures import ground
 from screen import first_grab_where
@@ -118,3 +121,15 @@ class DesktopTest(unittest.TestCase):
         wait_for(lambda: len(self.desktop.calls()) >= len(expected), timeout)
         time.sleep(0.5)  # nothing more is on its way
         self.assertEqual(self.desktop.calls(), expected)
+
+    def assertKeysRead(self, keys, timeout=10.0):
+        """The stand-in browser was started once for each of these keys, in order, with the page
+        address as its one argument, and the shop reads each key from it as it was typed."""
+        wait_for(lambda: len(self.desktop.calls()) >= len(keys), timeout)
+        time.sleep(0.5)  # nothing more is on its way
+        calls = self.desktop.calls()
+        addresses = [self.desktop.address_of(call) for call in calls]
+        self.assertEqual(len(addresses), len(keys), calls)
+        self.assertNotIn(None, addresses, f"not exactly one argument: {calls}")
+        self.assertTrue(all(address.startswith(BASE_ADDRESS) for address in addresses), calls)
+        self.assertEqual([key_the_shop_reads(address) for address in addresses], keys)

@@ -99,7 +99,7 @@ class AddressInTheBrowser(DesktopTest):
         metacharacters, canary = self.desktop.metacharacter_key()
         cases = [("  AB CD  ", "AB CD"), ("   ", ""), (metacharacters, metacharacters)]
         self.replace_key([typed for typed, _ in cases])
-        self.assertAddresses([key for _, key in cases], timeout=20)
+        self.assertKeysRead([key for _, key in cases], timeout=20)
         self.assertFalse(os.path.exists(canary))
 
     def test_pasted_keys_are_trimmed_and_keep_inner_blanks(self):

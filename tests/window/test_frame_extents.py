@@ -8,10 +8,11 @@ import re
 import subprocess
 import unittest
 
-from desktop import LAUNCHER, SHOWN_TITLE, wait_for
+from desktop import SHOWN_TITLE, wait_for
 from layout import CLIENT
 from xsession import XSession
 
+LAUNCHER = os.environ.get("LAUNCHER", "")
 FRAME_WM = os.environ.get("FRAME_WM", "")
 DESKTOP = (1280, 1024)
 INT_MAX, INT_MIN = 2**31 - 1, -2**31

@@ -83,6 +83,12 @@ class Desktop:
     def call_for(address):
         return [address]  # the one argument
 
+    program = "linux"
+
+    @staticmethod
+    def address_of(call):
+        return call[0] if len(call) == 1 else None
+
     def metacharacter_key(self):
         canary = os.path.join(self.browser.root, "canary")
         return f"$(touch {canary});`touch {canary}`|touch {canary}&&touch {canary}'\"<>*?~#%20", canary

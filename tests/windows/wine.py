@@ -4,6 +4,7 @@ from outside as its user would, and what the browser got."""
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import unittest
@@ -126,6 +127,15 @@ class Desktop:
     @staticmethod
     def call_for(address):
         return f'"{windows_path(RECORDER)}" "{address}"'  # the one quoted item of its command line
+
+    program = "windows"
+
+    @staticmethod
+    def address_of(call):
+        """What follows the recorder's own name on its command line, if that is one quoted item."""
+        program = f'"{windows_path(RECORDER)}" '
+        argument = call[len(program):] if call.startswith(program) else ""
+        return argument[1:-1] if re.fullmatch('"[^"]*"', argument) else None
 
     @staticmethod
     def metacharacter_key():
