@@ -71,6 +71,7 @@ class Win32Application final : public NativeApplication {
 public:
     Win32Application()
     {
+        DeclareDpiAwareness(); // before the first window, which is then sized for its screen
         WNDCLASSEXW windowClass {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = ApplicationProc;
@@ -89,10 +90,7 @@ public:
         TrimSystemMenu(state.Window);
     }
 
-    void SetTitle(const std::string& title, TWindowHandle /*mainWindow*/) override
-    {
-        SetWindowTextW(state.Window, Utf16(title).c_str());
-    }
+    void SetTitle(const std::string& title, TWindowHandle /*mainWindow*/) override { SetTitleOf(state.Window, title); }
 
     void Run(TWindowHandle mainWindow) override
     {

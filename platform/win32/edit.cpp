@@ -1,3 +1,4 @@
+#include "platform/win32/accessible.h"
 #include "platform/win32/native.h"
 #include "platform/win32/utf16.h"
 
@@ -64,13 +65,11 @@ Field::Field(FieldEvents& events, Win32Window& form, const EditDesign& design)
     , form_(form)
 {
     const DWORD exStyle = design.BorderStyle == TBorderStyle::bsSingle ? WS_EX_CLIENTEDGE : 0;
-    window_ = CreateWindowExW(exStyle, L"EDIT", Utf16(design.Text).c_str(), StyleOf(design), design.Left, design.Top,
-        design.Width, design.Height, form.Window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    window_ = CreateWindowExW(exStyle, L"EDIT", Utf16(design.Text).c_str(), StyleOf(design), 0, 0, 0, 0, form.Window,
+        nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr)
         FailToCreate("the key field");
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font), FALSE);
-    // After the font, which brings its own margins: the text starts right at the field's edge.
-    SendMessageW(window_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    form.AddField(design, window_);
     SendMessageW(window_, EM_LIMITTEXT, 0, 0); // the system's largest
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     fieldProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
@@ -107,12 +106,25 @@ LRESULT Field::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         events_.FocusGained(mousePressing_);
         return result;
     }
+    case WM_GETOBJECT:
+        if (const LRESULT object = AnswerObjectRequest(form_, window_, wParam, lParam))
+            return object;
+        break;
     default: break;
     }
     return Default(message, wParam, lParam);
 }
 
 } // namespace
+
+void PlaceField(const Win32Window& form, const FieldPlace& field)
+{
+    const TRect bounds = form.Scale.ToDevice(field.Bounds);
+    MoveWindow(field.Window, bounds.Left, bounds.Top, bounds.Width, bounds.Height, TRUE);
+    SendMessageW(field.Window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font), TRUE);
+    // After the font, which brings its own margins: the text starts right at the field's edge.
+    SendMessageW(field.Window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+}
 
 std::unique_ptr<NativeField> Win32Window::CreateField(FieldEvents& events, const EditDesign& design)
 {

@@ -1,3 +1,4 @@
+#include "platform/win32/accessible.h"
 #include "platform/win32/native.h"
 #include "platform/win32/utf16.h"
 
@@ -42,30 +43,42 @@ bool IsAnsi(TFontCharset charset)
 }
 #pragma pop_macro("ANSI_CHARSET")
 
-HFONT FontOf(const TFontDesign& font)
+// The same face at the same character height in design pixels, on a screen of this scale.
+HFONT FontOf(const TFontDesign& font, TScale scale)
 {
-    return CreateFontW(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL, (font.Style & fsItalic) != 0,
+    const int height = font.Height < 0 ? -scale.ToDevice(-font.Height) : scale.ToDevice(font.Height);
+    return CreateFontW(height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL, (font.Style & fsItalic) != 0,
         (font.Style & fsUnderline) != 0, (font.Style & fsStrikeOut) != 0,
         IsAnsi(font.Charset) ? ANSI_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
         DEFAULT_PITCH | FF_DONTCARE, Utf16(font.Name).c_str());
 }
 
-TPoint PointOf(LPARAM lParam)
+// The mouse in the design's pixels, whatever the screen's scale.
+TPoint PointOf(const Win32Window& form, LPARAM lParam)
 {
-    return { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+    return form.Scale.ToDesign(TPoint { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
 }
 
 // Left-button input goes to the neutral form, which decides what is a click; the capture lets
 // a release outside the window be seen too.
-void Mouse(FormEvents& form, HWND window, UINT message, LPARAM lParam)
+void Mouse(Win32Window& form, HWND window, UINT message, LPARAM lParam)
 {
     if (message == WM_LBUTTONUP) {
         ReleaseCapture();
-        form.MouseUp(PointOf(lParam));
+        form.Events.MouseUp(PointOf(form, lParam));
     } else {
         SetCapture(window);
-        form.MouseDown(PointOf(lParam), message == WM_LBUTTONDBLCLK);
+        form.Events.MouseDown(PointOf(form, lParam), message == WM_LBUTTONDBLCLK);
     }
+}
+
+// A press that assistive technology asked for runs the click as the mouse's would; once the
+// window is closed, none runs.
+void PressFromAssistiveTechnology(Win32Window& form, WPARAM place)
+{
+    const auto& images = form.Events.Images();
+    if (!form.Closed && place < images.size())
+        form.Events.Click(*images[place]);
 }
 
 bool Handle(Win32Window& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -76,7 +89,7 @@ bool Handle(Win32Window& form, HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_PAINT: PaintForm(form, window); return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP: Mouse(form.Events, window, message, lParam); return true;
+    case WM_LBUTTONUP: Mouse(form, window, message, lParam); return true;
     case WM_ACTIVATE: {
         // The system would focus the window itself; the focus belongs to its active control.
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && form.ActiveControl != nullptr) {
@@ -86,9 +99,19 @@ bool Handle(Win32Window& form, HWND window, UINT message, WPARAM wParam, LPARAM 
         return false;
     }
     case WM_CLOSE:
-        if (window == MainWindow())
+        if (window == MainWindow()) {
+            form.Closed = true;
             PostQuitMessage(0);
+        }
         return true;
+    case WM_GETDPISCALEDSIZE:
+        // The size for the other density is the design's at that scale, not a stretched one.
+        *reinterpret_cast<SIZE*>(lParam) = form.OuterSize(TScale(static_cast<int>(wParam)));
+        result = TRUE;
+        return true;
+    case WM_DPICHANGED: form.Rescale(TScale(LOWORD(wParam)), reinterpret_cast<const RECT*>(lParam)); return true;
+    case WM_GETOBJECT: result = AnswerObjectRequest(form, wParam, lParam); return result != 0;
+    case kAccessiblePress: PressFromAssistiveTechnology(form, wParam); return true;
     default: return false;
     }
 }
@@ -124,38 +147,43 @@ void RegisterFormClass()
         FailToCreate("the launcher window");
 }
 
-// Over the virtual screen that spans all monitors, rounded toward zero, never off its top left.
-void PlaceAtDesktopCentre(HWND window)
+// Over the virtual screen that spans all monitors, rounded toward zero, never off its top left;
+// in device pixels, with the frame the system draws at the window's scale.
+void PlaceAtDesktopCentre(const Win32Window& form)
 {
-    RECT outer;
-    GetWindowRect(window, &outer);
-    const int left = (GetSystemMetrics(SM_CXVIRTUALSCREEN) - (outer.right - outer.left)) / 2;
-    const int top = (GetSystemMetrics(SM_CYVIRTUALSCREEN) - (outer.bottom - outer.top)) / 2;
+    const SIZE outer = form.OuterSize(form.Scale);
+    const int left = (GetSystemMetrics(SM_CXVIRTUALSCREEN) - outer.cx) / 2;
+    const int top = (GetSystemMetrics(SM_CYVIRTUALSCREEN) - outer.cy) / 2;
     SetWindowPos(
-        window, nullptr, std::max(0, left), std::max(0, top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        form.Window, nullptr, std::max(0, left), std::max(0, top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
 
 Win32Window::Win32Window(FormEvents& events, const FormDesign& design)
     : Events(events)
+    , Style(StyleOf(design))
+    , Scale(SystemScale())
+    , DesignClient { design.ClientWidth, design.ClientHeight }
+    , FontDesign(design.Font)
+    , Font(FontOf(design.Font, Scale))
     , Colour(SystemColourOf(design.Color))
     , CentreOnDesktop(design.Position == TPosition::poDesktopCenter)
 {
     RegisterFormClass();
-    const DWORD style = StyleOf(design);
-    RECT outer { 0, 0, design.ClientWidth, design.ClientHeight };
-    AdjustWindowRectEx(&outer, style, FALSE, 0);
-    Font = FontOf(design.Font);
-    Window = CreateWindowExW(0, kWindowClass, Utf16(design.Caption).c_str(), style, design.Left, design.Top,
-        outer.right - outer.left, outer.bottom - outer.top, ApplicationWindow(), nullptr, GetModuleHandleW(nullptr),
-        this);
+    const SIZE outer = OuterSize(Scale);
+    Window = CreateWindowExW(0, kWindowClass, Utf16(design.Caption).c_str(), Style, design.Left, design.Top, outer.cx,
+        outer.cy, ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), this);
     if (Window == nullptr)
         FailToCreate("the launcher window");
+    // Placed on a monitor of another density than the primary one's.
+    if (const TScale shown = ScaleOf(Window); shown != Scale)
+        Rescale(shown, nullptr);
 }
 
 Win32Window::~Win32Window()
 {
+    DisconnectAccessible(*this);
     SetWindowLongPtrW(Window, GWLP_USERDATA, 0); // the form is going; the window hears no more
     DestroyWindow(Window);
     DeleteObject(Font);
@@ -173,7 +201,37 @@ std::string Win32Window::Caption() const
 
 void Win32Window::SetCaption(const std::string& caption)
 {
-    SetWindowTextW(Window, Utf16(caption).c_str());
+    SetTitleOf(Window, caption);
+}
+
+SIZE Win32Window::OuterSize(TScale scale) const
+{
+    return ::OuterSize({ scale.ToDevice(DesignClient.cx), scale.ToDevice(DesignClient.cy) }, Style, scale);
+}
+
+void Win32Window::AddField(const EditDesign& design, HWND field)
+{
+    Fields.push_back({ field, design.Bounds(), design.Visible, design.AccessibleName, design.AccessibleDescription });
+    PlaceField(*this, Fields.back());
+}
+
+void Win32Window::Rescale(TScale scale, const RECT* suggested)
+{
+    Scale = scale;
+    Pictures.clear();
+    const HFONT previous = std::exchange(Font, FontOf(FontDesign, scale));
+    for (const FieldPlace& field : Fields)
+        PlaceField(*this, field);
+    DeleteObject(previous);
+    constexpr UINT kPlace = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (suggested != nullptr) {
+        SetWindowPos(Window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+            suggested->bottom - suggested->top, kPlace);
+    } else {
+        const SIZE outer = OuterSize(scale);
+        SetWindowPos(Window, nullptr, 0, 0, outer.cx, outer.cy, kPlace | SWP_NOMOVE);
+    }
+    InvalidateRect(Window, nullptr, FALSE);
 }
 
 void Win32Window::Show()
@@ -182,7 +240,7 @@ void Win32Window::Show()
     if (!std::exchange(Shown, true)) {
         Events.Showing();
         if (CentreOnDesktop)
-            PlaceAtDesktopCentre(Window);
+            PlaceAtDesktopCentre(*this);
     }
     ShowWindow(Window, ShowCommand);
     UpdateWindow(Window);
@@ -190,7 +248,8 @@ void Win32Window::Show()
 
 void Win32Window::Invalidate(const TRect& area)
 {
-    const RECT rect { area.Left, area.Top, area.Left + area.Width, area.Top + area.Height };
+    const TRect device = Scale.ToDevice(area);
+    const RECT rect { device.Left, device.Top, device.Left + device.Width, device.Top + device.Height };
     InvalidateRect(Window, &rect, FALSE);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include "platform/application.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/utf16.h"
 
 #include <windows.h>
@@ -15,11 +16,7 @@ using ShellExecuteFunction = decltype(&ShellExecuteW);
 // needs nothing of it to start, and it is most of what the program would otherwise map.
 ShellExecuteFunction ShellExecuteOnFirstUse()
 {
-    static const ShellExecuteFunction function = [] {
-        const HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return shell != nullptr ? reinterpret_cast<ShellExecuteFunction>(GetProcAddress(shell, "ShellExecuteW"))
-                                : nullptr;
-    }();
+    static const auto function = SystemFunction<ShellExecuteFunction>(L"shell32.dll", "ShellExecuteW");
     return function;
 }
 

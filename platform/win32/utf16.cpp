@@ -16,6 +16,12 @@ std::string Utf8(std::wstring_view utf16)
     return utf8;
 }
 
+void SetTitleOf(HWND window, const std::string& title)
+{
+    SetWindowTextW(window, Utf16(title).c_str());
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_WINDOW, CHILDID_SELF);
+}
+
 std::string TextOf(HWND window)
 {
     std::wstring text(GetWindowTextLengthW(window), L'\0');

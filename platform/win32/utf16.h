@@ -13,3 +13,6 @@ std::string Utf8(std::wstring_view utf16);
 
 // A window's text (a caption, the field's contents) as UTF-8.
 std::string TextOf(HWND window);
+// Sets a window's title and tells screen readers that its name changed, which not every
+// system does by itself.
+void SetTitleOf(HWND window, const std::string& title);

@@ -34,3 +34,22 @@ def composed_button(picture):
     left, top, width, height = BUTTON
     return [[button[y][x] if x < len(button[0]) else background[top + y][left + x] for x in range(width)]
             for y in range(height)]
+
+
+def shown(picture, origin, scale, x, y):
+    """What device pixel (x, y) shows of a double-size picture drawn at `origin` in design pixels:
+    sampled between its pixels at the device pixel's middle, as smooth scaling does; at 2 that is
+    one of its pixels."""
+    height, width = len(picture), len(picture[0])
+    fx = min(max(((x + 0.5) / scale - origin[0]) * 2 - 0.5, 0), width - 1)
+    fy = min(max(((y + 0.5) / scale - origin[1]) * 2 - 0.5, 0), height - 1)
+    x0, y0 = int(fx), int(fy)
+    x1, y1 = min(x0 + 1, width - 1), min(y0 + 1, height - 1)
+    ax, ay = fx - x0, fy - y0
+    top = [a * (1 - ax) + b * ax for a, b in zip(picture[y0][x0], picture[y0][x1])]
+    bottom = [a * (1 - ax) + b * ax for a, b in zip(picture[y1][x0], picture[y1][x1])]
+    return tuple(round(t * (1 - ay) + b * ay) for t, b in zip(top, bottom))
+
+
+def difference(pixel, other):
+    return max(abs(a - b) for a, b in zip(pixel, other))

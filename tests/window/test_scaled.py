@@ -7,7 +7,7 @@ import unittest
 
 from desktop import DesktopTest, wait_for
 from layout import BUTTON, CLIENT, FIELD, PILL_POINT, PROMPT
-from pictures import read_bmp
+from pictures import difference, read_bmp, shown
 
 DESKTOP = (1280, 1024)  # the X session's screen
 
@@ -32,25 +32,6 @@ def device_box(box, scale, margin=0):
 
 def inside(box, x, y):
     return box[0] <= x <= box[2] and box[1] <= y <= box[3]
-
-
-def shown(picture, origin, scale, x, y):
-    """What device pixel (x, y) shows of a double-size picture drawn at `origin` in design pixels:
-    sampled between its pixels at the device pixel's middle, as smooth scaling does; at 2 that is
-    one of its pixels."""
-    height, width = len(picture), len(picture[0])
-    fx = min(max(((x + 0.5) / scale - origin[0]) * 2 - 0.5, 0), width - 1)
-    fy = min(max(((y + 0.5) / scale - origin[1]) * 2 - 0.5, 0), height - 1)
-    x0, y0 = int(fx), int(fy)
-    x1, y1 = min(x0 + 1, width - 1), min(y0 + 1, height - 1)
-    ax, ay = fx - x0, fy - y0
-    top = [a * (1 - ax) + b * ax for a, b in zip(picture[y0][x0], picture[y0][x1])]
-    bottom = [a * (1 - ax) + b * ax for a, b in zip(picture[y1][x0], picture[y1][x1])]
-    return tuple(round(t * (1 - ay) + b * ay) for t, b in zip(top, bottom))
-
-
-def difference(pixel, other):
-    return max(abs(a - b) for a, b in zip(pixel, other))
 
 
 class ScaledDesktop:

@@ -3,12 +3,15 @@ and the ways the program ends."""
 
 import os
 import re
+import shutil
 import subprocess
+import tempfile
 import unittest
 
 from desktop import SHOWN_TITLE, STARTUP_TITLE, wait_for
 from layout import PROMPT
-from wine import LAUNCHER, SC_CLOSE, SC_MINIMIZE, SC_RESTORE, WM_CLOSE, WM_ENDSESSION, WM_SYSCOMMAND, WineTest
+from wine import (LAUNCHER, SC_CLOSE, SC_MINIMIZE, SC_RESTORE, WM_CLOSE, WM_ENDSESSION, WM_SYSCOMMAND, Driver, WineTest,
+                  windows_path)
 
 WS_CAPTION, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x00C00000, 0x80, 0x40000
 RT_ICON, RT_GROUP_ICON = 3, 14
@@ -106,6 +109,21 @@ class Ending(WineTest):
         self.assertIsNone(other.poll())
         self.assertEqual(self.driver("exit", 0)["exit"], -1)
         self.assertTrue(self.state()["form"]["visible"])
+
+
+class FolderNamedOutsideAscii(WineTest):
+
+    def test_the_program_starts_from_a_folder_whose_name_no_code_page_holds(self):
+        folder = tempfile.mkdtemp(suffix=" Prüfung Ω 鍵")
+        self.addCleanup(shutil.rmtree, folder)
+        program = os.path.join(folder, os.path.basename(LAUNCHER))
+        shutil.copy(LAUNCHER, program)
+        driver = Driver(self.desktop.env, windows_path(program))
+        self.addCleanup(driver.close)
+        self.assertTrue(driver("start", 1)["pid"])
+        self.assertTrue(wait_for(lambda: (driver("state")["form"] or {}).get("title") == SHOWN_TITLE))
+        driver("post", "form", f"{WM_CLOSE:x}", "0")
+        self.assertEqual(driver("exit", 10000)["exit"], 0)
 
 
 class ProgramFile(unittest.TestCase):

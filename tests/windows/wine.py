@@ -9,13 +9,14 @@ import shutil
 import subprocess
 import unittest
 
-from desktop import DesktopTest, Run, wait_for
+from desktop import SHOWN_TITLE, DesktopTest, Run, wait_for
 from screen import Screen
 from xsession import XSession
 
 LAUNCHER = os.environ.get("LAUNCHER", "")
 DRIVER = os.environ.get("LAUNCHER_DRIVER", "")
 RECORDER = os.environ.get("BROWSER_RECORDER", "")
+MSAA_CLIENT = os.environ.get("MSAA_CLIENT", "")
 PREFIX = os.environ.get("WINE_PREFIX_DIR", "")
 LAUNCHES = os.path.join(os.path.dirname(RECORDER), "launches")
 
@@ -52,6 +53,14 @@ def prepare_prefix():
                   '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\n'
                   '"Debugger"=""\n')
     subprocess.run(["wine", "regedit", "/S", registration], env=env, check=True, capture_output=True)
+    subprocess.run(["wineserver", "-w"], env=env, check=True)
+
+
+def set_dpi(dpi):
+    """The desktop's dots per inch, as Wine reports them to programs started afterwards."""
+    env = wine_environment({k: v for k, v in os.environ.items() if k != "DISPLAY"})
+    subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                    "/d", str(dpi), "/f"], env=env, check=True, capture_output=True)
     subprocess.run(["wineserver", "-w"], env=env, check=True)
 
 
@@ -256,6 +265,12 @@ class WineTest(DesktopTest):
 
     def field(self):
         return self.state()["field"]
+
+    def msaa(self, *words):
+        """What the MSAA client reads of the launcher window: one command, one JSON reply."""
+        run = subprocess.run(["wine", MSAA_CLIENT, SHOWN_TITLE, *map(str, words)], env=self.desktop.env,
+                             capture_output=True, text=True, encoding="utf-8", timeout=60)
+        return json.loads(run.stdout)
 
     def close_and_exit_code(self, *message):
         self.driver("post", *message)

@@ -3,6 +3,7 @@
 #include "tests/windows/driver/json.h"
 #include "tests/windows/watch/watch.h"
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -14,7 +15,11 @@ LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     if (message != WM_COPYDATA || watched == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
     const auto& record = *static_cast<const WatchRecord*>(reinterpret_cast<const COPYDATASTRUCT*>(lParam)->lpData);
-    watched->Record(record.What == WatchRecord::Shown, reinterpret_cast<HWND>(record.Window), record.Title);
+    if (record.What == WatchRecord::Font)
+        watched->RecordFont(record.Title, record.FontHeight);
+    else
+        watched->Record(
+            record.What == WatchRecord::Shown ? "show" : "title", reinterpret_cast<HWND>(record.Window), record.Title);
     return TRUE;
 }
 
@@ -29,14 +34,21 @@ void CreateWatchWindow()
     CreateWindowW(kWatchWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
 }
 
-HHOOK HookInto(DWORD thread)
+// What a screen reader hears of the launcher's windows' names, told by the system.
+void CALLBACK NameChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
+{
+    if (watched != nullptr && window != nullptr && object == OBJID_WINDOW)
+        watched->Record("name", window, TitleOf(window).c_str());
+}
+
+HHOOK HookInto(DWORD thread, int kind, const char* procedure)
 {
     wchar_t path[MAX_PATH];
     std::wstring folder(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
     folder.resize(folder.find_last_of(L'\\') + 1);
     const HMODULE module = LoadLibraryW((folder + L"launcher-watch.dll").c_str());
-    const auto proc = reinterpret_cast<HOOKPROC>(GetProcAddress(module, "WatchWindows"));
-    return module != nullptr && proc != nullptr ? SetWindowsHookExW(WH_CALLWNDPROCRET, proc, module, thread) : nullptr;
+    const auto proc = reinterpret_cast<HOOKPROC>(GetProcAddress(module, procedure));
+    return module != nullptr && proc != nullptr ? SetWindowsHookExW(kind, proc, module, thread) : nullptr;
 }
 
 struct Search {
@@ -81,8 +93,9 @@ Launcher::~Launcher()
 // One run at a time: a run that a test left going ends here.
 void Launcher::Forget()
 {
-    if (hook_ != nullptr)
-        UnhookWindowsHookEx(std::exchange(hook_, nullptr));
+    for (HHOOK& hook : { std::ref(hook_), std::ref(queryHook_) })
+        if (hook != nullptr)
+            UnhookWindowsHookEx(std::exchange(hook, nullptr));
     if (process_.hProcess != nullptr) {
         TerminateProcess(process_.hProcess, 1);
         CloseHandle(process_.hProcess);
@@ -106,7 +119,11 @@ DWORD Launcher::Start(int showState, const std::wstring& arguments)
     if (watched == nullptr)
         CreateWatchWindow();
     watched = this;
-    hook_ = HookInto(process_.dwThreadId);
+    hook_ = HookInto(process_.dwThreadId, WH_CALLWNDPROCRET, "WatchWindows");
+    if (nameEvents_ == nullptr)
+        nameEvents_ = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, NameChanged, 0, 0,
+            WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    queryHook_ = HookInto(process_.dwThreadId, WH_GETMESSAGE, "AnswerQueries");
     ResumeThread(process_.hThread);
     return process_.dwProcessId;
 }
@@ -131,9 +148,23 @@ long Launcher::WaitForExit(DWORD milliseconds)
     return static_cast<long>(code);
 }
 
-void Launcher::Record(bool shown, HWND window, const wchar_t* title)
+std::string Launcher::FieldFont()
 {
-    events_.push_back({ shown, window, title });
+    font_ = "null";
+    PostMessageW(Find().Field, RegisterWindowMessageW(kFontQuery), 0, 0);
+    for (int waited = 0; font_ == "null" && waited < 5000; waited += 10)
+        Pump(10);
+    return font_;
+}
+
+void Launcher::RecordFont(const wchar_t* face, LONG height)
+{
+    font_ = json::Object({ { "face", json::Text(std::wstring(face)) }, { "height", json::Number(height) } });
+}
+
+void Launcher::Record(const char* kind, HWND window, const wchar_t* title)
+{
+    events_.push_back({ kind, window, title });
 }
 
 std::string Launcher::Events() const
@@ -142,7 +173,7 @@ std::string Launcher::Events() const
     std::vector<std::string> items;
     for (const auto& event : events_) {
         const char* role = event.Window == windows.Entry ? "entry" : event.Window == windows.Form ? "form" : "other";
-        items.push_back(json::Object({ { "event", json::Text(std::string(event.Shown ? "show" : "title")) },
+        items.push_back(json::Object({ { "event", json::Text(std::string(event.Kind)) },
             { "window", json::Text(std::string(role)) }, { "title", json::Text(event.Title) } }));
     }
     return json::Array(items);

@@ -30,11 +30,14 @@ public:
 
     // The windows' shows and title changes, in order, with the title each had at that moment.
     std::string Events() const;
-    void Record(bool shown, HWND window, const wchar_t* title);
+    void Record(const char* kind, HWND window, const wchar_t* title);
+    // The key field's font, face and LOGFONT height, as the launcher's hook reports it.
+    std::string FieldFont();
+    void RecordFont(const wchar_t* face, LONG height);
 
 private:
     struct Event {
-        bool Shown;
+        const char* Kind; // show, title (as the launcher set it), name (as the system told readers)
         HWND Window;
         std::wstring Title;
     };
@@ -44,7 +47,10 @@ private:
     std::wstring program_;
     PROCESS_INFORMATION process_ {};
     HHOOK hook_ = nullptr;
+    HHOOK queryHook_ = nullptr;
+    HWINEVENTHOOK nameEvents_ = nullptr;
     std::vector<Event> events_;
+    std::string font_;
 };
 
 // Dispatches this thread's messages for the given time (the hook's events arrive as messages).

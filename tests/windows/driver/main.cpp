@@ -15,11 +15,14 @@
 //   charfrompos X Y             the key field's character at a point of its client area
 //   pause MS | exit MS          wait, still dispatching; wait for the program to end
 //   resources                   the program file's resource types and icon images
+//   font                        the key field's font: face and height
+//   dpichange DPI               the launcher window moved to a monitor of that density
 
 #include "tests/windows/driver/input.h"
 #include "tests/windows/driver/json.h"
 #include "tests/windows/driver/launcher.h"
 #include "tests/windows/driver/state.h"
+#include "tests/windows/watch/watch.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -222,6 +225,15 @@ private:
                 });
             } },
         { "resources", [this](std::istringstream&) { return ResourcesOf(program_); } },
+        { "font", [this](std::istringstream&) { return launcher_.FieldFont(); } },
+        { "dpichange",
+            [this](std::istringstream& in) {
+                WPARAM dpi = 96;
+                in >> dpi;
+                PostMessageW(launcher_.Find().Form, RegisterWindowMessageW(kDpiChange), dpi, 0);
+                Pump(300);
+                return std::string("{}");
+            } },
     };
 };
 
@@ -247,13 +259,14 @@ DWORD WINAPI ReadLines(void* context)
 
 } // namespace
 
-int main(int argc, char** argv)
+// Wide, so that a program path outside the ANSI code page reaches CreateProcessW whole.
+int wmain(int argc, wchar_t** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: launcher-driver PROGRAM.exe\n");
         return 2;
     }
-    Driver driver(Wide(argv[1]));
+    Driver driver(argv[1]);
     Lines lines;
     CloseHandle(CreateThread(nullptr, 0, ReadLines, &lines, 0, nullptr));
     for (;;) {

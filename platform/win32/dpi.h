@@ -1,0 +1,19 @@
+#pragma once
+
+// Screens of other densities than 96 dots per inch. The calls for them came with later Windows
+// versions than the program runs on, so each is looked up when first needed and stood in for
+// where the system lacks it.
+
+#include "platform/scale.h"
+
+#include <windows.h>
+
+// Asks the system to leave every window's scaling to the program, monitor by monitor, instead of
+// stretching it as a blurry bitmap.
+void DeclareDpiAwareness();
+// The density a window is shown at; before there is a window, that of the primary monitor.
+TScale ScaleOf(HWND window);
+TScale SystemScale();
+// The outer size of a window whose client area has the given size in device pixels, with the
+// frame the system draws at that density.
+SIZE OuterSize(SIZE client, DWORD style, TScale scale);
