@@ -63,32 +63,43 @@ def read_field(pid, table, field):
         return None
 
 
-def per_thread(pid, reading):
-    """The sum of `reading(task folder)` over the process's threads."""
-    total = 0
+def thread_readings(pid):
+    """By thread id, each of the process's threads' voluntary context switches (each is a wait of
+    that thread that something ended; switches forced by other work are not its own) and its time
+    on a CPU in ms, to the nanosecond the scheduler counts."""
+    readings = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
-            total += reading(f"/proc/{pid}/task/{task}")
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                switches = sum(int(line.split()[1]) for line in status
+                               if line.startswith("voluntary_ctxt_switches"))
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                readings[task] = (switches, int(stat.read().split()[0]) / 1e6)
         except OSError:
             pass  # a thread that has just ended
-    return total
+    return readings
 
 
-def cpu_ms(pid):
-    """Time on a CPU of all the process's threads so far, to the nanosecond the scheduler counts."""
-    def on_cpu(task):
-        with open(f"{task}/schedstat") as stat:
-            return int(stat.read().split()[0]) / 1e6
-    return per_thread(pid, on_cpu)
+def idle_costs(pid, seconds, every=0.05):
+    """Wake-ups and CPU time of all the process's threads over `seconds`, and the wake-ups of its
+    second half. Read often, because a thread that ends takes its figures with it: a thread seen
+    at the start counts from there, one born later from nothing, one that ends keeps what it was
+    last read at. Reading /proc wakes none of them."""
+    first = thread_readings(pid)
+    last = dict(first)
 
+    def since_first(column):
+        return sum(value[column] - first.get(task, (0, 0))[column] for task, value in last.items())
 
-def wakeups(pid):
-    """Voluntary context switches of all the process's threads: each is a wait of that thread
-    that something ended. Switches forced by other work on the machine are not its own."""
-    def switches(task):
-        with open(f"{task}/status") as status:
-            return sum(int(line.split()[1]) for line in status if line.startswith("voluntary_ctxt_switches"))
-    return per_thread(pid, switches)
+    half = None
+    start = time.monotonic()
+    while (elapsed := time.monotonic() - start) < seconds:
+        last.update(thread_readings(pid))
+        if half is None and elapsed >= seconds / 2:
+            half = since_first(0)
+        time.sleep(every)
+    last.update(thread_readings(pid))
+    return {"wakeups": since_first(0), "later": since_first(0) - (half or 0), "cpu": since_first(1)}
 
 
 class Fifo:
@@ -257,12 +268,7 @@ def idle(programs, env, seconds, count):
             try:
                 pid = run.face()[2]
                 time.sleep(2)
-                start, cpu = wakeups(pid), cpu_ms(pid)
-                time.sleep(seconds / 2)
-                half = wakeups(pid)
-                time.sleep(seconds / 2)
-                counts[program.name].append({"wakeups": wakeups(pid) - start, "later": wakeups(pid) - half,
-                                             "cpu": cpu_ms(pid) - cpu})
+                counts[program.name].append(idle_costs(pid, seconds))
             finally:
                 run.quit()
     return counts
