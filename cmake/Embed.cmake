@@ -9,12 +9,15 @@ endfunction()
 # Embeds a window design, the pictures it names (looked up in PICTURE_DIR) and any further files
 # given after it into an object library. A picture the design names but that does not exist
 # fails the configuration with the design's line. With DOUBLE_SIZE true, each picture's double-size
-# file beside it comes along where there is one, and the table pairs the two.
+# file beside it comes along where there is one, and the table pairs the two. The double sizes
+# come last, from a page of their own: a screen of one density then reads only its own pictures'
+# pages, and the pages it does not read are never loaded.
 function(embed_design target design picture_dir)
   cmake_parse_arguments(PARSE_ARGV 3 arg "" "DOUBLE_SIZE" "")
   file(STRINGS "${design}" lines)
   set(files "${design}" ${arg_UNPARSED_ARGUMENTS})
   set(double_sizes "")
+  set(double_size_files "")
   set(line_number 0)
   get_filename_component(design_name "${design}" NAME)
   foreach(line IN LISTS lines)
@@ -27,12 +30,13 @@ function(embed_design target design picture_dir)
       list(APPEND files "${picture_dir}/${name}")
       double_size_name(double_size "${name}")
       if(arg_DOUBLE_SIZE AND EXISTS "${picture_dir}/${double_size}")
-        list(APPEND files "${picture_dir}/${double_size}")
+        list(APPEND double_size_files "${picture_dir}/${double_size}")
         list(APPEND double_sizes "${name}>${double_size}")
       endif()
     endif()
   endforeach()
   list(REMOVE_DUPLICATES files)
+  list(REMOVE_DUPLICATES double_size_files)
   list(REMOVE_DUPLICATES double_sizes)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${design}")
 
@@ -44,12 +48,14 @@ function(embed_design target design picture_dir)
   endif()
   set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp")
   string(REPLACE ";" "|" file_list "${files}")
+  string(REPLACE ";" "|" double_size_file_list "${double_size_files}")
   string(REPLACE ";" "|" double_size_list "${double_sizes}")
   add_custom_command(
     OUTPUT "${output}"
-    COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${output}" "-DFILES=${file_list}" "-DDOUBLE_SIZES=${double_size_list}"
+    COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${output}" "-DFILES=${file_list}"
+      "-DDOUBLE_SIZE_FILES=${double_size_file_list}" "-DDOUBLE_SIZES=${double_size_list}"
       "-DSECTION=${section}" -P "${PROJECT_SOURCE_DIR}/cmake/WriteEmbedded.cmake"
-    DEPENDS ${files} "${PROJECT_SOURCE_DIR}/cmake/WriteEmbedded.cmake"
+    DEPENDS ${files} ${double_size_files} "${PROJECT_SOURCE_DIR}/cmake/WriteEmbedded.cmake"
     COMMENT "Embedding ${design_name} and its pictures"
     VERBATIM)
   add_library(${target} OBJECT "${output}")

@@ -14,6 +14,10 @@ function(use_release_flags)
     # The link time stays out of the PE header. The stack protector is left out: mingw's libssp
     # would add advapi32.dll to the program's imports.
     add_link_options(-Wl,--no-insert-timestamp)
+    # Sections lie on page boundaries in the file as in memory, so that the loader can map the
+    # program's pages from the file as they are first read. Wine reads a program whose sections
+    # are not so aligned into memory whole, the pictures for every screen density with it.
+    add_link_options(-Wl,--file-alignment,4096)
   elseif(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"
          AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
     foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)

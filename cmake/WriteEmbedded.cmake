@@ -1,16 +1,23 @@
-# cmake -DOUTPUT=file.cpp -DFILES=a|b -DDOUBLE_SIZES=picture>double|... -DSECTION=name
-#   -P WriteEmbedded.cmake
+# cmake -DOUTPUT=file.cpp -DFILES=a|b -DDOUBLE_SIZE_FILES=c|d -DDOUBLE_SIZES=picture>double|...
+#   -DSECTION=name -P WriteEmbedded.cmake
 # Writes the table of the files by name; the assembler puts their bytes into the read-only data
 # straight from the files, so a changed picture costs a small assembly, not a compile of its
-# bytes. DOUBLE_SIZES pairs each picture with the file of its double size. Lists are separated by
-# '|', which survives the command line.
+# bytes. The double-size files follow the others from a page boundary. DOUBLE_SIZES pairs each
+# picture with the file of its double size. Lists are separated by '|', which survives the
+# command line.
+cmake_minimum_required(VERSION 3.25) # the policies of the project, in script mode too
 string(REPLACE "|" ";" FILES "${FILES}")
+string(REPLACE "|" ";" DOUBLE_SIZE_FILES "${DOUBLE_SIZE_FILES}")
 string(REPLACE "|" ";" DOUBLE_SIZES "${DOUBLE_SIZES}")
 set(assembly "")
 set(declarations "")
 set(entries "")
 set(index 0)
-foreach(path IN LISTS FILES)
+foreach(path IN LISTS FILES DOUBLE_SIZE_FILES)
+  if(path IN_LIST DOUBLE_SIZE_FILES AND NOT on_own_page)
+    string(APPEND assembly "    \".balign 4096\\n\"\n")
+    set(on_own_page TRUE)
+  endif()
   get_filename_component(name "${path}" NAME)
   file(SIZE "${path}" size)
   # The path as the assembler reads it, inside a C++ string literal.
