@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -24,11 +25,26 @@ QPalette::ColorRole RoleOf(TColor color)
     return QPalette::Button;
 }
 
+// The design's family where the system has it; otherwise, for the classic small dialog font, the
+// first of the nearest shapes Debian ships at the same character height. Chosen here among the
+// installed families, so that the toolkit looks up one family that exists, not a missing one
+// and then its substitutes, each with a search of every installed font for fallbacks.
+QString InstalledFamily(const std::string& designed)
+{
+    const QString family = QString::fromStdString(designed);
+    QStringList wanted { family };
+    if (family.compare(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) == 0)
+        wanted << QStringLiteral("Liberation Sans") << QStringLiteral("Arimo") << QStringLiteral("DejaVu Sans");
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& candidate : wanted)
+        if (installed.contains(candidate, Qt::CaseInsensitive))
+            return candidate;
+    return family; // the toolkit's own fallback then decides
+}
+
 QFont FontOf(const TFontDesign& design)
 {
-    // The nearest shapes Debian ships for the classic small dialog font, same character height.
-    QFont::insertSubstitutions("MS Sans Serif", { "Liberation Sans", "Arimo", "DejaVu Sans" });
-    QFont font(QString::fromStdString(design.Name));
+    QFont font(InstalledFamily(design.Name));
     font.setPixelSize(std::abs(design.Height));
     font.setBold(design.Style & fsBold);
     font.setItalic(design.Style & fsItalic);
