@@ -351,9 +351,10 @@ class Targets:
         self.rows = []
 
     def ratio(self, what, figures, name, key, limit):
+        """Given to three places, so that a figure just above its limit does not round onto it."""
         per_round = ratios(figures, "launcher", name, key)
         if per_round:
-            self.add(what, f"at most {limit:.2f}", f"{per_round[1]:.2f} ({per_round[0]:.2f}-{per_round[2]:.2f})",
+            self.add(what, f"at most {limit:.2f}", f"{per_round[1]:.3f} ({per_round[0]:.3f}-{per_round[2]:.3f})",
                      per_round[1] <= limit)
 
     def add(self, what, target, measured, met):
