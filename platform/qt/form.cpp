@@ -152,6 +152,10 @@ FormWidget::FormWidget(FormEvents& events, const FormDesign& design)
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (centreOnDesktop_)
         frame_.emplace(*this);
+    // With no window manager to wait for, the window is placed before it is made, so that it is
+    // made where it stays.
+    if (frame_ && !frame_->Asked())
+        PlaceAtDesktopCentre();
     nextAskedClick_.setSingleShot(true);
     nextAskedClick_.callOnTimeout([this] { RunAskedClick(); });
 }
@@ -225,6 +229,7 @@ void FormWidget::PlaceAtDesktopCentre()
         = DesktopSizeInDevicePixels().value_or(QGuiApplication::primaryScreen()->virtualGeometry().size() * ratio);
     const QMargins frame = frame_->Await().value_or(QMargins());
     setGeometry(QRect(CentredClientAt(desktop, size() * ratio, frame, ratio), size()));
+    placed_ = true;
 }
 
 void FormWidget::Show()
@@ -232,7 +237,6 @@ void FormWidget::Show()
     pictures_.Load(events_.Images(), devicePixelRatioF()); // while the window manager answers the frame request
     if (centreOnDesktop_ && !placed_)
         PlaceAtDesktopCentre();
-    placed_ = true;
     show();
 }
 

@@ -79,7 +79,6 @@ FrameExtentsRequest::FrameExtentsRequest(QWidget& window)
     connection_ = X11Connection();
     if (connection_ == nullptr)
         return;
-    window_ = static_cast<xcb_window_t>(window.winId());
     const auto [supported, request, extents]
         = Atoms(connection_, { "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS" });
     const xcb_window_t root = RootScreen(connection_).root;
@@ -87,6 +86,9 @@ FrameExtentsRequest::FrameExtentsRequest(QWidget& window)
         connection_ = nullptr;
         return;
     }
+    // Only a window manager to ask needs the window before it is shown; otherwise it is made
+    // where it is placed, with no move of a window already there to be reported back.
+    window_ = static_cast<xcb_window_t>(window.winId());
     extents_ = extents;
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;

@@ -28,6 +28,8 @@ struct xcb_connection_t;
 class FrameExtentsRequest {
 public:
     explicit FrameExtentsRequest(QWidget& window);
+    // Whether a window manager was asked, which only one that lists the request is.
+    bool Asked() const { return connection_ != nullptr; }
     // nullopt off X11, when the window manager is not asked or does not answer in time, or when
     // its answer cannot be a frame on this desktop.
     std::optional<QMargins> Await() const;

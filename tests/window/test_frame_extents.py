@@ -1,7 +1,8 @@
 """Frame extents as a window manager may answer them, sane or not: a fake window manager answers
 the launcher's request with the extents of each case. Sane ones centre the whole frame; negative
 ones, ones of the wrong type or format, and ones larger than the desktop are ignored, and the
-client area is centred as if there were no frame. The program never ends or leaves the screen."""
+client area is centred as if there were no frame, as it is with no window manager at all. The
+program never ends or leaves the screen."""
 
 import os
 import re
@@ -63,10 +64,13 @@ class FrameExtents(unittest.TestCase):
         self.addCleanup(process.kill)
         return process
 
-    def placed_at(self, answer):
-        kind, format_, values = answer
-        wm = self.start([FRAME_WM, kind, str(format_), *map(str, values)], stdout=subprocess.PIPE, text=True)
-        self.assertEqual(wm.stdout.readline().strip(), "ready")
+    def placed_at(self, answer=None):
+        """Where the client area is shown with the fake window manager giving this answer, or
+        with no window manager at all."""
+        if answer:
+            kind, format_, values = answer
+            wm = self.start([FRAME_WM, kind, str(format_), *map(str, values)], stdout=subprocess.PIPE, text=True)
+            self.assertEqual(wm.stdout.readline().strip(), "ready")
         launcher = self.start([LAUNCHER], stderr=subprocess.PIPE)
         window = wait_for(lambda: self.tool("xdotool", "search", "--onlyvisible", "--pid", str(launcher.pid),
                                             "--name", f"^{SHOWN_TITLE}$"))
@@ -83,6 +87,9 @@ class FrameExtents(unittest.TestCase):
                     self.assertEqual(self.placed_at(answer), client_place(frame))
                 finally:
                     self.doCleanups()  # this case's programs end before the next case starts
+
+    def test_without_a_window_manager_the_client_area_is_centred(self):
+        self.assertEqual(self.placed_at(), client_place(None))
 
 
 if __name__ == "__main__":
