@@ -31,7 +31,7 @@ QPalette::ColorRole RoleOf(TColor color)
 // and then its substitutes, each with a search of every installed font for fallbacks.
 QString InstalledFamily(const std::string& designed)
 {
-    const QString family = QString::fromStdString(designed);
+    QString family = QString::fromStdString(designed);
     QStringList wanted { family };
     if (family.compare(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) == 0)
         wanted << QStringLiteral("Liberation Sans") << QStringLiteral("Arimo") << QStringLiteral("DejaVu Sans");

@@ -267,10 +267,15 @@ class WineTest(DesktopTest):
         return self.state()["field"]
 
     def msaa(self, *words):
-        """What the MSAA client reads of the launcher window: one command, one JSON reply."""
-        run = subprocess.run(["wine", MSAA_CLIENT, SHOWN_TITLE, *map(str, words)], env=self.desktop.env,
-                             capture_output=True, text=True, encoding="utf-8", timeout=60)
-        return json.loads(run.stdout)
+        """What the MSAA client reads of the launcher window: one command, one JSON reply. The
+        client prints a reply on every path it takes, so a start that gave none never reached
+        the window (seen once, on a loaded machine); it is tried once more, then reported."""
+        for _ in range(2):
+            run = subprocess.run(["wine", MSAA_CLIENT, SHOWN_TITLE, *map(str, words)], env=self.desktop.env,
+                                 capture_output=True, text=True, encoding="utf-8", timeout=60)
+            if run.stdout.strip():
+                return json.loads(run.stdout)
+        raise AssertionError(f"the MSAA client gave no reply (exit code {run.returncode}): {run.stderr[-2000:]}")
 
     def close_and_exit_code(self, *message):
         self.driver("post", *message)
