@@ -10,8 +10,8 @@ endfunction()
 # given after it into an object library. A picture the design names but that does not exist
 # fails the configuration with the design's line. With DOUBLE_SIZE true, each picture's double-size
 # file beside it comes along where there is one, and the table pairs the two. The double sizes
-# come last, from a page of their own: a screen of one density then reads only its own pictures'
-# pages, and the pages it does not read are never loaded.
+# come last, from a page of their own: a screen of one density then reads its own pictures as one
+# run of pages, and of the others only their headers.
 function(embed_design target design picture_dir)
   cmake_parse_arguments(PARSE_ARGV 3 arg "" "DOUBLE_SIZE" "")
   file(STRINGS "${design}" lines)
