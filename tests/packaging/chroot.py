@@ -2,12 +2,27 @@
 this machine's apt uses and kept as a tarball, then unpacked afresh for each use."""
 
 import os
+import shlex
 import shutil
 import subprocess
 import tarfile
 import unittest
 
 from package import run
+
+
+# The Debian releases a clean system can be made of, by version and suite name.
+SUITES = {"12": "bookworm", "13": "trixie"}
+
+
+def why_no_chroot():
+    """Why this machine cannot run commands in a clean system, or None when it can."""
+    if os.geteuid() != 0:
+        return "a chroot needs root"
+    probe = run("unshare", "--mount", "--propagation", "private", "true")
+    if probe.returncode != 0:
+        return f"this machine cannot give a chroot its own mounts: {probe.stderr.strip()}"
+    return None
 
 
 def registry():
@@ -50,12 +65,14 @@ def remove_tree(tree):
 
 
 class CleanSystem:
-    """A fresh copy of the suite's minimal system. Commands run in it see /proc and /dev through
-    mounts of their own mount namespace, which end with the command's last process."""
+    """A fresh copy of the suite's minimal system, in a folder named for its use. Commands run in it
+    see /proc, /dev, a /dev/shm of their own and the given binds through mounts of their own mount
+    namespace, which end with the command's last process."""
 
-    def __init__(self, suite, cache):
+    def __init__(self, suite, cache, use="root", binds=()):
         self.suite = suite
-        self.root = os.path.join(cache, f"{suite}-root")
+        self.root = os.path.join(cache, f"{suite}-{use}")
+        self.binds = binds  # (folder here, folder inside)
         remove_tree(self.root)
         with tarfile.open(base_tarball(suite, cache)) as archive:
             archive.extractall(self.root, numeric_owner=True)
@@ -64,9 +81,13 @@ class CleanSystem:
     def command(self, *command, env=()):
         """The command line that runs `command` inside, with only the given environment."""
         inner = ["env", "-i", "HOME=/root", "PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LANG=C.UTF-8", *env, *command]
+        mounts = ['mount --rbind /dev "$0/dev"', 'mount -t tmpfs -o mode=1777 shm "$0/dev/shm"',
+                  'mount -t proc proc "$0/proc"']
+        for outside, inside in self.binds:
+            os.makedirs(self.path(inside), exist_ok=True)
+            mounts.append(f'mount --bind {shlex.quote(outside)} "$0"{shlex.quote(inside)}')
         return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
-                'mount --rbind /dev "$0/dev" && mount -t proc proc "$0/proc" && exec chroot "$0" "$@"',
-                self.root, *inner]
+                " && ".join(mounts) + ' && exec chroot "$0" "$@"', self.root, *inner]
 
     def run(self, *command, timeout=600):
         return run(*self.command(*command), timeout=timeout)

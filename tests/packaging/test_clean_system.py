@@ -7,7 +7,7 @@ import os
 import subprocess
 import unittest
 
-from chroot import CleanSystem
+from chroot import SUITES, CleanSystem, why_no_chroot
 from layout import BASE_ADDRESS
 from package import deb, run
 from xsession import XSession
@@ -22,25 +22,16 @@ DEFAULT_BROWSER = "[Default Applications]\nx-scheme-handler/https=standin-browse
 KEY = "CLEAN-SYSTEM-12345"
 
 
-def machine_can_chroot():
-    if os.geteuid() != 0:
-        return "a chroot needs root; CI runs this test as root"
-    if not CACHE:
-        return "run through ctest: CHROOT_CACHE is missing"
-    probe = run("unshare", "--mount", "--propagation", "private", "true")
-    if probe.returncode != 0:
-        return f"this machine cannot give a chroot its own mounts: {probe.stderr.strip()}"
-    return None
-
-
 class CleanDebian:
     suite = ""
 
     @classmethod
     def setUpClass(cls):
-        reason = machine_can_chroot()
+        if not CACHE:
+            raise unittest.SkipTest("run through ctest: CHROOT_CACHE is missing")
+        reason = why_no_chroot()
         if reason:
-            raise unittest.SkipTest(reason)
+            raise unittest.SkipTest(f"{reason}; CI runs this test as root")
         cls.deb = deb()
         cls.system = CleanSystem(cls.suite, CACHE)
         run("cp", cls.deb, cls.system.path("/tmp/"), check=True)
@@ -88,11 +79,11 @@ class CleanDebian:
 
 
 class Debian12(CleanDebian, unittest.TestCase):
-    suite = "bookworm"
+    suite = SUITES["12"]
 
 
 class Debian13(CleanDebian, unittest.TestCase):
-    suite = "trixie"
+    suite = SUITES["13"]
 
 
 if __name__ == "__main__":
