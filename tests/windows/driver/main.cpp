@@ -18,6 +18,7 @@
 //   font                        the key field's font: face and height
 //   dpichange DPI               the launcher window moved to a monitor of that density
 
+#include "platform/win32/dpi.h"
 #include "tests/windows/driver/input.h"
 #include "tests/windows/driver/json.h"
 #include "tests/windows/driver/launcher.h"
@@ -266,6 +267,9 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: launcher-driver PROGRAM.exe\n");
         return 2;
     }
+    // As aware of densities as the program: a system that scales unaware programs, as Wine 10
+    // and Windows do, would otherwise give the driver every place and size at 96 dpi.
+    DeclareDpiAwareness();
     Driver driver(argv[1]);
     Lines lines;
     CloseHandle(CreateThread(nullptr, 0, ReadLines, &lines, 0, nullptr));

@@ -7,6 +7,7 @@
 //   msaa-client TITLE press NAME            the named child's default action
 //   msaa-client TITLE press-close-press NAME  a press, the window's close, and a press after it
 
+#include "platform/win32/dpi.h"
 #include "tests/windows/driver/json.h"
 
 #include <chrono>
@@ -216,6 +217,7 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: msaa-client TITLE tree | at X Y | press NAME | press-close-press NAME\n");
         return 2;
     }
+    DeclareDpiAwareness(); // as screen readers are: places read in device pixels
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const Windows windows = Find(words[0].c_str());
     std::string reply = "null";
