@@ -122,7 +122,7 @@ template <class D> using Properties = std::map<std::string, Setter<D>, std::less
 
 template <class Enum> using Names = std::map<std::string, Enum, std::less<>>;
 
-template <class D, class C> Setter<D> Integer(int C::*member)
+template <class D, class C> Setter<D> Integer(int C::* member)
 {
     return [member](D& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Integer, "a number", r);
@@ -130,7 +130,7 @@ template <class D, class C> Setter<D> Integer(int C::*member)
     };
 }
 
-template <class D, class C> Setter<D> Text(std::string C::*member)
+template <class D, class C> Setter<D> Text(std::string C::* member)
 {
     return [member](D& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Text, "a quoted text", r);
@@ -138,7 +138,7 @@ template <class D, class C> Setter<D> Text(std::string C::*member)
     };
 }
 
-template <class D, class C> Setter<D> Boolean(bool C::*member)
+template <class D, class C> Setter<D> Boolean(bool C::* member)
 {
     return [member](D& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Identifier, "True or False", r);
@@ -148,7 +148,7 @@ template <class D, class C> Setter<D> Boolean(bool C::*member)
     };
 }
 
-template <class D, class C> Setter<D> Reference(DesignReference C::*member)
+template <class D, class C> Setter<D> Reference(DesignReference C::* member)
 {
     return [member](D& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Identifier, "a name", r);
@@ -164,7 +164,7 @@ template <class T> T Lookup(const Names<T>& names, const std::string& name, Read
     return found->second;
 }
 
-template <class D, class C, class Enum> Setter<D> Enumeration(Enum C::*member, Names<Enum> names)
+template <class D, class C, class Enum> Setter<D> Enumeration(Enum C::* member, Names<Enum> names)
 {
     return [member, names = std::move(names)](D& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Identifier, "a name", r);
@@ -172,7 +172,7 @@ template <class D, class C, class Enum> Setter<D> Enumeration(Enum C::*member, N
     };
 }
 
-template <class D, class C> Setter<D> Flags(unsigned C::*member, Names<unsigned> names)
+template <class D, class C> Setter<D> Flags(unsigned C::* member, Names<unsigned> names)
 {
     return [member, names = std::move(names)](D& d, const Value& v, Reader& r) {
         RequireKind(v, Value::Type::Set, "a set in brackets", r);
@@ -345,7 +345,7 @@ D ReadControl(const Line& header, LineSource& source, Reader& reader, const Prop
     design.ClassName = header.ClassName;
     design.Line = reader.Line();
     for (Line line = source.Require("the control's 'end'"); line.Kind != Line::Type::End;
-         line = source.Require("the control's 'end'")) {
+        line = source.Require("the control's 'end'")) {
         if (line.Kind == Line::Type::Object)
             reader.Fail("a " + header.ClassName + " holds no controls");
         Apply(design, properties, line, reader, header.ClassName);
@@ -380,7 +380,7 @@ FormDesign ReadDesign(std::string_view text, std::string_view fileName)
     form.Name = header.Name;
     form.ClassName = header.ClassName;
     for (Line line = source.Require("the form's 'end'"); line.Kind != Line::Type::End;
-         line = source.Require("the form's 'end'")) {
+        line = source.Require("the form's 'end'")) {
         if (line.Kind == Line::Type::Object)
             form.Controls.push_back(ReadAnyControl(line, source, reader));
         else

@@ -23,7 +23,7 @@ std::vector<std::vector<Tap>> TapsFor(int from, int to)
         float total = 0;
         auto& pixel = taps[static_cast<std::size_t>(i)];
         for (auto j = static_cast<int>(std::ceil(centre - radius)); j <= static_cast<int>(std::floor(centre + radius));
-             ++j) {
+            ++j) {
             const auto weight = static_cast<float>(1.0 - std::abs(j - centre) / radius);
             if (weight <= 0)
                 continue;

@@ -100,12 +100,7 @@ const Change kChanges[] = {
         "image 3 (64 x 64): pixel (32, 32) AND mask" },
     { "an icon's directory", "mainicon.ico", [](Bytes& f) { ++f.at(6 + 16 + 8); },
         "mainicon.ico: headers or structure differ from structure byte 30" },
-    { "a PNG compressed otherwise", "mainicon-64.png",
-        [](Bytes& f) {
-            f = repng(
-                f, [](QImage&) {}, 0);
-        },
-        "" },
+    { "a PNG compressed otherwise", "mainicon-64.png", [](Bytes& f) { f = repng(f, [](QImage&) { }, 0); }, "" },
     { "a PNG colour one level off", "mainicon-64.png", [](Bytes& f) { f = repng(f, greenAt(30, 30, -1)); }, "" },
     { "a PNG colour three levels off", "mainicon-64.png", [](Bytes& f) { f = repng(f, greenAt(30, 30, -3)); },
         "mainicon-64.png: pixel (30, 30) green: drawn" },

@@ -90,26 +90,11 @@ const FaultCase kFaults[] = {
             return f;
         },
         1 },
-    { "24-bit image",
-        [] {
-            return IconFile({ Bitmap(2, 2), Bitmap(2, 2, 24) });
-        },
+    { "24-bit image", [] { return IconFile({ Bitmap(2, 2), Bitmap(2, 2, 24) }); }, 1 },
+    { "compressed image", [] { return IconFile({ Bitmap(2, 2), Bitmap(2, 2, 32, 3) }); }, 1 },
+    { "PNG image", [] { return IconFile({ Bitmap(2, 2), Bytes { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' } }); },
         1 },
-    { "compressed image",
-        [] {
-            return IconFile({ Bitmap(2, 2), Bitmap(2, 2, 32, 3) });
-        },
-        1 },
-    { "PNG image",
-        [] {
-            return IconFile({ Bitmap(2, 2), Bytes { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' } });
-        },
-        1 },
-    { "image of no size",
-        [] {
-            return IconFile({ Bitmap(2, 2), Bitmap(0, 2) });
-        },
-        1 },
+    { "image of no size", [] { return IconFile({ Bitmap(2, 2), Bitmap(0, 2) }); }, 1 },
 };
 
 class BrokenIconTest : public testing::TestWithParam<FaultCase> { };

@@ -190,14 +190,8 @@ private:
         { "events", [this](std::istringstream&) { return launcher_.Events(); } },
         { "press", [this](std::istringstream& in) { return Mouse(in, { true }); } },
         { "release", [this](std::istringstream& in) { return Mouse(in, { false }); } },
-        { "click",
-            [this](std::istringstream& in) {
-                return Mouse(in, { true, false });
-            } },
-        { "dblclick",
-            [this](std::istringstream& in) {
-                return Mouse(in, { true, false, true, false });
-            } },
+        { "click", [this](std::istringstream& in) { return Mouse(in, { true, false }); } },
+        { "dblclick", [this](std::istringstream& in) { return Mouse(in, { true, false, true, false }); } },
         { "key", [this](std::istringstream& in) { return Key(in); } },
         { "hold", [this](std::istringstream& in) { return Hold(in); } },
         { "type",
@@ -221,9 +215,8 @@ private:
             } },
         { "exit",
             [this](std::istringstream& in) {
-                return Milliseconds(in, [this](DWORD ms) {
-                    return json::Object({ { "exit", json::Number(launcher_.WaitForExit(ms)) } });
-                });
+                return Milliseconds(in,
+                    [this](DWORD ms) { return json::Object({ { "exit", json::Number(launcher_.WaitForExit(ms)) } }); });
             } },
         { "resources", [this](std::istringstream&) { return ResourcesOf(program_); } },
         { "font", [this](std::istringstream&) { return launcher_.FieldFont(); } },
