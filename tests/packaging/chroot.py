@@ -2,7 +2,6 @@
 this machine's apt uses and kept as a tarball, then unpacked afresh for each use."""
 
 import os
-import shlex
 import shutil
 import subprocess
 import tarfile
@@ -66,13 +65,12 @@ def remove_tree(tree):
 
 class CleanSystem:
     """A fresh copy of the suite's minimal system, in a folder named for its use. Commands run in it
-    see /proc, /dev, a /dev/shm of their own and the given binds through mounts of their own mount
-    namespace, which end with the command's last process."""
+    see /proc, /dev and a /dev/shm of their own through mounts of their own mount namespace, which
+    end with the command's last process."""
 
-    def __init__(self, suite, cache, use="root", binds=()):
+    def __init__(self, suite, cache, use="root"):
         self.suite = suite
         self.root = os.path.join(cache, f"{suite}-{use}")
-        self.binds = binds  # (folder here, folder inside)
         remove_tree(self.root)
         with tarfile.open(base_tarball(suite, cache)) as archive:
             archive.extractall(self.root, numeric_owner=True)
@@ -81,13 +79,9 @@ class CleanSystem:
     def command(self, *command, env=()):
         """The command line that runs `command` inside, with only the given environment."""
         inner = ["env", "-i", "HOME=/root", "PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LANG=C.UTF-8", *env, *command]
-        mounts = ['mount --rbind /dev "$0/dev"', 'mount -t tmpfs -o mode=1777 shm "$0/dev/shm"',
-                  'mount -t proc proc "$0/proc"']
-        for outside, inside in self.binds:
-            os.makedirs(self.path(inside), exist_ok=True)
-            mounts.append(f'mount --bind {shlex.quote(outside)} "$0"{shlex.quote(inside)}')
         return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
-                " && ".join(mounts) + ' && exec chroot "$0" "$@"', self.root, *inner]
+                'mount --rbind /dev "$0/dev" && mount -t tmpfs -o mode=1777 shm "$0/dev/shm" && '
+                'mount -t proc proc "$0/proc" && exec chroot "$0" "$@"', self.root, *inner]
 
     def run(self, *command, timeout=600):
         return run(*self.command(*command), timeout=timeout)
