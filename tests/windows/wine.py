@@ -57,7 +57,9 @@ def prepare_prefix():
 
 
 def set_dpi(dpi):
-    """The desktop's dots per inch, as Wine reports them to programs started afterwards."""
+    """The desktop's dots per inch, as Wine reports them to programs started afterwards: to those
+    aware of densities only, from Wine 10 on, which shows the others a desktop of 96 dpi with
+    every place and size scaled to it, as Windows does."""
     env = wine_environment({k: v for k, v in os.environ.items() if k != "DISPLAY"})
     subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
                     "/d", str(dpi), "/f"], env=env, check=True, capture_output=True)
