@@ -27,7 +27,7 @@ constexpr const char* kKeyHandler = "a key handler (Sender, Key, Shift)";
 
 const ControlDesign& Common(const AnyControlDesign& control)
 {
-    return std::visit([](const ControlDesign& common) -> const ControlDesign& { return common; }, control);
+    return *std::visit([](const ControlDesign& common) { return &common; }, control);
 }
 
 bool HasControl(const FormDesign& design, const std::string& name, bool textFieldOnly)

@@ -233,7 +233,9 @@ Properties<EditDesign> EditProperties()
 Properties<FormDesign> FormProperties()
 {
     using F = FormDesign;
-    auto font = [](auto member) { return [member](F& d, const Value& v, Reader& r) { member(d.Font, v, r); }; };
+    auto font = [](auto member) {
+        return [member = std::move(member)](F& d, const Value& v, Reader& r) { member(d.Font, v, r); };
+    };
     return {
         { "ActiveControl", Reference<F>(&F::ActiveControl) },
         { "BorderIcons",

@@ -1,31 +1,96 @@
 #include "lettering.h"
 
-#include <QtGlobal>
-
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fontconfig/fontconfig.h>
+#include <map>
+#include <memory>
 
 namespace {
 
-const char* fontFile(Face which)
+struct FaceName {
+    const char* family;
+    const char* style;
+};
+
+FaceName nameOf(Face which)
 {
     switch (which) {
-    case Face::SansBold: return "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
-    case Face::SansRegular: return "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
-    case Face::CondensedBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
-    case Face::GothicDemi: return "/usr/share/fonts/opentype/urw-base35/URWGothic-Demi.otf";
-    case Face::GothicBook: return "/usr/share/fonts/opentype/urw-base35/URWGothic-Book.otf";
+    case Face::SansBold: return { "Liberation Sans", "Bold" };
+    case Face::SansRegular: return { "Liberation Sans", "Regular" };
+    case Face::CondensedBold: return { "DejaVu Sans Condensed", "Bold" };
+    case Face::GothicDemi: return { "URW Gothic", "Demi" };
+    case Face::GothicBook: return { "URW Gothic", "Book" };
     }
-    return nullptr;
+    std::abort();
+}
+
+struct FontconfigFree {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+    void operator()(FcObjectSet* objects) const { FcObjectSetDestroy(objects); }
+    void operator()(FcFontSet* fonts) const { FcFontSetDestroy(fonts); }
+};
+template <class T> using Owned = std::unique_ptr<T, FontconfigFree>;
+
+// The outline file of exactly this family and style, never a substitute: the newest version where
+// several are installed, and an OpenType one (TrueType or CFF outlines), not the Type 1 copies of
+// the same face, which draw differently. Empty when there is none.
+QString findFile(const FaceName& name)
+{
+    const Owned<FcPattern> pattern(
+        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, name.family, FC_STYLE, FcTypeString, name.style, nullptr));
+    const Owned<FcObjectSet> properties(FcObjectSetBuild(FC_FILE, FC_FONTFORMAT, FC_FONTVERSION, nullptr));
+    const Owned<FcFontSet> fonts(FcFontList(nullptr, pattern.get(), properties.get()));
+    QString best;
+    int bestVersion = -1;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        FcChar8* format = nullptr;
+        int version = 0;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch
+            || FcPatternGetString(fonts->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(fonts->fonts[i], FC_FONTVERSION, 0, &version);
+        const QString path = QString::fromUtf8(reinterpret_cast<const char*>(file));
+        const QByteArray kind(reinterpret_cast<const char*>(format));
+        // Of equal versions, the first path in order, whatever order fontconfig lists them in.
+        if ((kind == "TrueType" || kind == "CFF")
+            && (version > bestVersion || (version == bestVersion && path < best))) {
+            best = path;
+            bestVersion = version;
+        }
+    }
+    return best;
+}
+
+const QString& fontFile(Face which)
+{
+    static std::map<Face, QString> files;
+    auto [found, added] = files.try_emplace(which);
+    if (added) {
+        const FaceName name = nameOf(which);
+        found->second = findFile(name);
+        if (found->second.isEmpty()) {
+            std::fprintf(stderr,
+                "draw-art: fontconfig finds no OpenType font of %s %s (art/README.md names the packages)\n",
+                name.family, name.style);
+            std::exit(1);
+        }
+    }
+    return found->second;
 }
 
 } // namespace
 
 QRawFont face(Face which, qreal pixelSize, QFont::HintingPreference hinting)
 {
-    const QString file = QString::fromLatin1(fontFile(which));
+    const QString& file = fontFile(which);
     QRawFont font(file, pixelSize, hinting);
-    if (!font.isValid())
-        qFatal("cannot read font %s (see art/README.md for the packages)", qPrintable(file));
+    if (!font.isValid()) {
+        std::fprintf(stderr, "draw-art: cannot read font %s\n", qPrintable(file));
+        std::exit(1);
+    }
     return font;
 }
 

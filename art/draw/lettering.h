@@ -4,8 +4,8 @@
 #include <QRawFont>
 #include <QString>
 
-// The faces the pictures are lettered in, each read from the file its Debian package installs,
-// so that the drawing does not depend on which other fonts the machine has.
+// The faces the pictures are lettered in, each found through fontconfig by family and style and
+// never substituted, so that the drawing does not depend on which other fonts the machine has.
 enum class Face { SansBold, SansRegular, CondensedBold, GothicDemi, GothicBook };
 
 QRawFont face(Face which, qreal pixelSize, QFont::HintingPreference hinting = QFont::PreferFullHinting);

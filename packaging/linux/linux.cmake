@@ -39,10 +39,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The key field's font; a sans face for the toolkit's own text (the field's menu), which on a
-# minimal system would otherwise be Liberation Mono; the hand-off of the page address to the
-# default browser.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, xdg-utils")
+# The key field's font (fonts-liberation2 on Debian 12; on 13 that is an empty transition and
+# the fonts are in fonts-liberation); a sans face for the toolkit's own text (the field's menu),
+# which on a minimal system would otherwise be Liberation Mono; the hand-off of the page address
+# to the default browser.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation, fonts-dejavu-core, xdg-utils")
 # Without it Qt falls back to XWayland on Wayland desktops.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

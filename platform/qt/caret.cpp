@@ -80,7 +80,7 @@ CaretBlink CaretBlinkOf(const XSettingsIntegers& settings)
     if (const auto blinks = Setting(settings, "Net/CursorBlink"))
         blink.Blinks = *blinks != 0;
     if (const auto cycle = Setting(settings, "Net/CursorBlinkTime"); cycle && *cycle >= kShortestCycleMs)
-        blink.CycleMs = *cycle;
+        blink.CycleMs = cycle;
     if (const auto timeout = Setting(settings, "Net/CursorBlinkTimeout"); timeout && *timeout >= 0) {
         if (*timeout == 0) // GTK's word for a caret that does not blink
             blink.Blinks = false;

@@ -138,7 +138,6 @@ const QImage& ScreenPictures::Of(const TBitmap& bitmap)
 FormWidget::FormWidget(FormEvents& events, const FormDesign& design)
     : QWidget(nullptr, FlagsOf(design))
     , events_(events)
-    , centreOnDesktop_(design.Position == TPosition::poDesktopCenter)
 {
     InstallAccessibleForms(); // before anything asks the toolkit about this widget
     setWindowTitle(QString::fromStdString(design.Caption));
@@ -150,12 +149,12 @@ FormWidget::FormWidget(FormEvents& events, const FormDesign& design)
     colours.setColor(QPalette::Window, colours.color(RoleOf(design.Color)));
     setPalette(colours);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (centreOnDesktop_)
+    if (design.Position == TPosition::poDesktopCenter)
         frame_.emplace(*this);
     // With no window manager to wait for, the window is placed before it is made, so that it is
     // made where it stays.
     if (frame_ && !frame_->Asked())
-        PlaceAtDesktopCentre();
+        PlaceAtDesktopCentre(*frame_);
     nextAskedClick_.setSingleShot(true);
     nextAskedClick_.callOnTimeout([this] { RunAskedClick(); });
 }
@@ -222,12 +221,12 @@ void FormWidget::paintEvent(QPaintEvent* event)
     }
 }
 
-void FormWidget::PlaceAtDesktopCentre()
+void FormWidget::PlaceAtDesktopCentre(const FrameExtentsRequest& frameRequest)
 {
     const qreal ratio = devicePixelRatioF();
     const QSize desktop
         = DesktopSizeInDevicePixels().value_or(QGuiApplication::primaryScreen()->virtualGeometry().size() * ratio);
-    const QMargins frame = frame_->Await().value_or(QMargins());
+    const QMargins frame = frameRequest.Await().value_or(QMargins());
     setGeometry(QRect(CentredClientAt(desktop, size() * ratio, frame, ratio), size()));
     placed_ = true;
 }
@@ -235,8 +234,8 @@ void FormWidget::PlaceAtDesktopCentre()
 void FormWidget::Show()
 {
     pictures_.Load(events_.Images(), devicePixelRatioF()); // while the window manager answers the frame request
-    if (centreOnDesktop_ && !placed_)
-        PlaceAtDesktopCentre();
+    if (frame_ && !placed_)
+        PlaceAtDesktopCentre(*frame_);
     show();
 }
 

@@ -85,15 +85,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void PlaceAtDesktopCentre();
+    void PlaceAtDesktopCentre(const FrameExtentsRequest& frameRequest);
     void RunAskedClick();
 
     FormEvents& events_;
     QRegion pending_;
     ScreenPictures pictures_;
-    bool centreOnDesktop_;
     bool placed_ = false;
-    std::optional<FrameExtentsRequest> frame_; // asked early, answered while the window is built
+    // Held by a window centred on the desktop: asked early, answered while the window is built.
+    std::optional<FrameExtentsRequest> frame_;
     std::deque<TImage*> clicksAsked_;
     QTimer nextAskedClick_;
     bool closed_ = false;

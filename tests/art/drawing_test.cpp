@@ -18,16 +18,24 @@ const char* const outputs[] = { "background.bmp", "released-button.bmp", "presse
 // What one processor's rounding may move a sample by; a change to the drawing moves more.
 constexpr int roundingTolerance = 2;
 
-fs::path drawInto(const std::string& name)
+struct Drawn {
+    fs::path folder;
+    std::string command;
+    int status;
+};
+
+Drawn drawInto(const std::string& name)
 {
     fs::path folder = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const std::string command = std::string("'") + DRAW_ART + "' '" + folder.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return folder;
+    std::string command = std::string("'") + DRAW_ART + "' '" + folder.string() + "'";
+    const int status = std::system(command.c_str());
+    return { std::move(folder), std::move(command), status };
 }
 
+// Both drawings are made once for the suite; a drawing that failed fails every test, since
+// nothing was checked.
 class Drawing : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -37,12 +45,17 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        fs::remove_all(first);
-        fs::remove_all(second);
+        fs::remove_all(first.folder);
+        fs::remove_all(second.folder);
     }
-    static Bytes drawn(const char* name) { return readBytes((first / name).string()); }
+    void SetUp() override
+    {
+        for (const Drawn* drawing : { &first, &second })
+            ASSERT_EQ(drawing->status, 0) << drawing->command << " could not draw (its message is above)";
+    }
+    static Bytes drawn(const char* name) { return readBytes((first.folder / name).string()); }
 
-    static inline fs::path first, second;
+    static inline Drawn first, second;
 };
 
 TEST_F(Drawing, SameSourcesGiveTheSameBytes)
@@ -50,7 +63,7 @@ TEST_F(Drawing, SameSourcesGiveTheSameBytes)
     for (const char* name : outputs) {
         const Bytes a = drawn(name);
         EXPECT_FALSE(a.empty()) << name;
-        EXPECT_TRUE(a == readBytes((second / name).string())) << name;
+        EXPECT_TRUE(a == readBytes((second.folder / name).string())) << name;
     }
 }
 

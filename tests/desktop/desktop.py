@@ -2,8 +2,8 @@
 tests are written against. x11.py drives the Linux program on a throwaway X server with openbox,
 wine.py the Windows program under Wine on one; DESKTOP_DRIVER names the module (default x11).
 
-A driver module's `Desktop()` is one session with a stand-in default browser (it raises SkipTest
-when the programs it needs are not built):
+A driver module's `Desktop()` is one session with a stand-in default browser (it fails when the
+programs it needs are not built):
     env                        the environment its tools and programs run in
     screen_size                (width, height) of the X screen
     start(args=())             a fresh run of the launcher, shown, focused and painted

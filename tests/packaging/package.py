@@ -4,7 +4,6 @@ import os
 import signal
 import subprocess
 import sys
-import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(os.path.dirname(HERE), folder) for folder in ("desktop", "window")]
@@ -19,7 +18,7 @@ NAME = "quorian-downloader"
 def deb():
     found = [name for name in os.listdir(PACKAGE_DIR) if name.endswith(".deb")] if os.path.isdir(PACKAGE_DIR) else []
     if len(found) != 1:
-        raise unittest.SkipTest(f"run through ctest: no single .deb in PACKAGE_DIR ({PACKAGE_DIR!r})")
+        raise RuntimeError(f"run through ctest: no single .deb in PACKAGE_DIR ({PACKAGE_DIR!r})")
     return os.path.join(PACKAGE_DIR, found[0])
 
 

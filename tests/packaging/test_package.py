@@ -3,6 +3,7 @@ that belong to it, and a menu entry that starts a window the desktop can match t
 
 import os
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -10,6 +11,8 @@ from package import APP_ID, NAME, LaunchedFromEntry, deb, flagged, run
 from x11 import StandInBrowser
 from layout import BASE_ADDRESS, PROMPT
 from xsession import XSession
+
+ELF_X86_64, ELF_AARCH64 = 62, 183
 
 INSTALLED = {
     "usr/bin/quorian-downloader",
@@ -20,6 +23,35 @@ INSTALLED = {
     "usr/share/doc/quorian-downloader/changelog.gz",
     *(f"usr/share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png" for size in (16, 32, 48, 64, 128, 256)),
 }
+
+
+def elf_machine(program):
+    with open(program, "rb") as elf:
+        return int.from_bytes(elf.read(20)[18:20], "little")
+
+
+def start_files_carry_cet():
+    """Whether a program linked here can carry x86's control-flow marks: the linker keeps them
+    only when every object, the C start files among them, has them."""
+    with tempfile.TemporaryDirectory() as folder:
+        probe = os.path.join(folder, "probe")
+        built = subprocess.run([os.environ.get("CXX", "c++"), "-fcf-protection", "-x", "c++", "-", "-o", probe],
+                               input="int main() { return 0; }\n", capture_output=True, text=True)
+        if built.returncode != 0:
+            raise AssertionError(f"cannot build a probe program: {built.stderr.strip()}")
+        return "x86 feature: IBT, SHSTK" in run("readelf", "-n", probe).stdout
+
+
+def hardening_not_had(program):
+    """hardening-check's options for the marks this program cannot have: branch protection is
+    arm64's (only newer hardening-checks ask for it), control-flow protection x86's."""
+    machine = elf_machine(program)
+    options = []
+    if machine != ELF_AARCH64 and "--nobranchprotection" in run("hardening-check", "--help").stdout:
+        options.append("--nobranchprotection")
+    if machine != ELF_X86_64 or not start_files_carry_cet():
+        options.append("--nocfprotection")
+    return options
 
 
 class Unpacked(unittest.TestCase):
@@ -57,7 +89,8 @@ class Unpacked(unittest.TestCase):
     def test_depends_on_its_libraries_fonts_and_browser_hand_off(self):
         fields = run("dpkg-deb", "-f", self.deb, "Package", "Depends", "Recommends", check=True).stdout
         self.assertIn(f"Package: {NAME}\n", fields)
-        for needed in ("libqt6widgets6", "libc6", "fonts-liberation2", "fonts-dejavu-core", "xdg-utils"):
+        for needed in ("libqt6widgets6", "libc6", r"fonts-liberation2 \| fonts-liberation", "fonts-dejavu-core",
+                       "xdg-utils"):
             self.assertRegex(fields, rf"Depends: .*\b{needed}\b")
         self.assertIn("Recommends: qt6-wayland", fields)
 
@@ -67,8 +100,8 @@ class Unpacked(unittest.TestCase):
         self.assertNotIn("hardening-", report.stdout)
 
     def test_the_program_is_built_with_debians_hardening(self):
-        # Debian 12's C start files carry no control-flow marks, so that check cannot pass here.
-        check = run("hardening-check", "--nocfprotection", self.path("usr/bin/quorian-downloader"))
+        program = self.path("usr/bin/quorian-downloader")
+        check = run("hardening-check", *hardening_not_had(program), program)
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
 
 

@@ -42,7 +42,7 @@ class BuiltTwice(unittest.TestCase):
 
     def setUp(self):
         if not all((SOURCE_DIR, BUILD_DIR, PRESET, WORK_DIR)):
-            self.skipTest("run through ctest: SOURCE_DIR, BUILD_DIR, PRESET or WORK_DIR is missing")
+            self.fail("run through ctest: SOURCE_DIR, BUILD_DIR, PRESET or WORK_DIR is missing")
         shutil.rmtree(WORK_DIR, ignore_errors=True)
         # Another depth and other names than the first build's folders.
         self.source = os.path.join(WORK_DIR, "copy", "of", "the", "source")

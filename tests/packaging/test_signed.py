@@ -30,7 +30,7 @@ class SignedBuild(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if not (SOURCE_DIR and WORK_DIR and os.path.isdir(PREFIX)):
-            raise unittest.SkipTest("run through ctest in the windows build: SOURCE_DIR, WORK_DIR or the prefix is missing")
+            raise RuntimeError("run through ctest in the windows build: SOURCE_DIR, WORK_DIR or the prefix is missing")
         shutil.rmtree(WORK_DIR, ignore_errors=True)
         os.makedirs(WORK_DIR)
         cls.password = secrets.token_urlsafe(18)

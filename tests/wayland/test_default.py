@@ -51,7 +51,7 @@ class OnWeston(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if not os.path.exists(LAUNCHER):
-            raise unittest.SkipTest("run through ctest: LAUNCHER is missing")
+            raise RuntimeError("run through ctest: LAUNCHER is missing")
         cls.weston = Weston()
         cls.runtime, cls.wayland, cls.x_display = cls.weston.__enter__()
 

@@ -93,10 +93,10 @@ class DrivenThroughTheTree(ScreenReaderTest):
 
     def test_a_key_set_in_the_field_reaches_the_browser_by_the_buttons_action(self):
         self.assertTrue(self.field.set_text_contents("  AT-SPI KEY 42  "))
-        self.assertEqual(self.field.get_text(0, -1), "  AT-SPI KEY 42  ")
+        self.assertEqual(Atspi.Text.get_text(self.field, 0, -1), "  AT-SPI KEY 42  ")
         self.assertTrue(self.button.do_action(0))
         self.assertAddresses(["AT-SPI KEY 42"])
-        self.assertEqual(self.field.get_text(0, -1), "  AT-SPI KEY 42  ")
+        self.assertEqual(Atspi.Text.get_text(self.field, 0, -1), "  AT-SPI KEY 42  ")
         self.assertIn("focused", states_of(self.field))
 
     def test_the_action_shows_the_pressed_look_as_a_click_does(self):

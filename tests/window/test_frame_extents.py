@@ -47,7 +47,7 @@ class FrameExtents(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if not LAUNCHER or not FRAME_WM:
-            raise unittest.SkipTest("run through ctest: LAUNCHER or FRAME_WM is not set")
+            raise RuntimeError("run through ctest: LAUNCHER or FRAME_WM is not set")
         cls.session = XSession(*DESKTOP, window_manager=False)
         cls.env = cls.session.__enter__()
 

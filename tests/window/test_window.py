@@ -81,7 +81,7 @@ class WithoutADisplay(unittest.TestCase):
 
     def test_says_so_in_one_line_and_exits_1(self):
         if not LAUNCHER:
-            self.skipTest("LAUNCHER does not name the built program")
+            self.fail("LAUNCHER does not name the built program")
         base = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         for env in (base, dict(base, DISPLAY=":59999")):
             with self.subTest(display=env.get("DISPLAY")):

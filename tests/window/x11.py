@@ -8,7 +8,6 @@ import re
 import shutil
 import subprocess
 import tempfile
-import unittest
 
 from desktop import SHOWN_TITLE, Run, wait_for
 from screen import Screen
@@ -64,7 +63,7 @@ class Desktop:
 
     def __init__(self):
         if not LAUNCHER or not os.access(LAUNCHER, os.X_OK):
-            raise unittest.SkipTest("LAUNCHER does not name the built program")
+            raise RuntimeError("LAUNCHER does not name the built program")
         self.session = XSession()
         self.browser = StandInBrowser()
         self.env = self.browser.environment(self.session.__enter__())

@@ -26,7 +26,7 @@ VK_RETURN = 13
 def package(suffix):
     found = glob.glob(os.path.join(PACKAGE_DIR, f"quorian-downloader-*-win64{suffix}"))
     if len(found) != 1:
-        raise unittest.SkipTest(f"run through ctest: no single *{suffix} in PACKAGE_DIR ({PACKAGE_DIR!r})")
+        raise RuntimeError(f"run through ctest: no single *{suffix} in PACKAGE_DIR ({PACKAGE_DIR!r})")
     return found[0]
 
 
@@ -99,7 +99,7 @@ class Installer(unittest.TestCase):
     def setUpClass(cls):
         cls.installer = package(".exe")
         if not os.path.isdir(PREFIX):
-            raise unittest.SkipTest("run through ctest in the windows build: the prefix is missing")
+            raise RuntimeError("run through ctest in the windows build: the prefix is missing")
         cls.session = XSession()
         # No menu entries on the host for the Start menu's shortcuts: the test stays in its prefix.
         env = wine_environment(cls.session.__enter__())

@@ -7,7 +7,6 @@ import os
 import re
 import shutil
 import subprocess
-import unittest
 
 from desktop import SHOWN_TITLE, DesktopTest, Run, wait_for
 from screen import Screen
@@ -117,7 +116,7 @@ class Desktop:
 
     def __init__(self):
         if not all(os.path.exists(p) for p in (LAUNCHER, DRIVER, RECORDER, PREFIX)):
-            raise unittest.SkipTest("run through ctest in the windows build: the programs or the prefix are missing")
+            raise RuntimeError("run through ctest in the windows build: the programs or the prefix are missing")
         self.session = XSession()
         self.env = wine_environment(self.session.__enter__())
         self.screen_size = self.session.screen_size
