@@ -43,10 +43,12 @@ class InCleanDebian(unittest.TestCase):
             self.assertEqual(shared.split(), sorted(os.listdir(shared_here)))
 
     def test_the_exit_code_is_the_commands_and_nothing_comes_back_from_a_failure(self):
-        done = in_clean_debian("--bring", BROUGHT + "-failed", "13", "sh", "-c", '. /etc/os-release && mkdir "$0" && '
-                               'exit $((VERSION_ID - 10))', BROUGHT + "-failed")
+        failed = BROUGHT + "-failed"
+        shutil.rmtree(os.path.join(SOURCE_DIR, failed), ignore_errors=True)
+        done = in_clean_debian("--bring", failed, "13", "sh", "-c",
+                               '. /etc/os-release && mkdir -p "$0" && exit $((VERSION_ID - 10))', failed)
         self.assertEqual(done.returncode, 3, done.stderr)
-        self.assertFalse(os.path.exists(os.path.join(SOURCE_DIR, BROUGHT + "-failed")))
+        self.assertFalse(os.path.exists(os.path.join(SOURCE_DIR, failed)))
 
 
 if __name__ == "__main__":
