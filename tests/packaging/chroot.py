@@ -80,8 +80,11 @@ class CleanSystem:
         """The command line that runs `command` inside, with only the given environment."""
         inner = ["env", "-i", "HOME=/root", "PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LANG=C.UTF-8", *env, *command]
         return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
-                'mount --rbind /dev "$0/dev" && mount -t tmpfs -o mode=1777 shm "$0/dev/shm" && '
-                'mount -t proc proc "$0/proc" && exec chroot "$0" "$@"', self.root, *inner]
+                # The tree mounted on itself, so that inside, / is a mount as on a machine, and
+                # a clean system can be made and entered there in turn.
+                'mount --bind "$0" "$0" && mount --rbind /dev "$0/dev" && '
+                'mount -t tmpfs -o mode=1777 shm "$0/dev/shm" && mount -t proc proc "$0/proc" && '
+                'exec chroot "$0" "$@"', self.root, *inner]
 
     def run(self, *command, timeout=600):
         return run(*self.command(*command), timeout=timeout)

@@ -13,7 +13,8 @@ SOURCE_DIR = os.environ.get("SOURCE_DIR", "")
 BROUGHT = os.environ.get("BROUGHT", "")  # relative to the source folder
 # What the command sees of where it runs, written into the folder that is brought back.
 LOOK_AROUND = ('. /etc/os-release && mkdir -p "$0" && printf "%s\\n" "$VERSION_ID" "$(git rev-parse HEAD)" '
-               '"$(git status --porcelain)" "$CLEAN_DEBIAN" "$(ls ../shared)" > "$0/seen"')
+               '"$(git status --porcelain)" "$CLEAN_DEBIAN" "$(unshare --mount --propagation private echo own mounts)" '
+               '"$(ls ../shared)" > "$0/seen"')
 
 
 def in_clean_debian(*arguments):
@@ -35,10 +36,11 @@ class InCleanDebian(unittest.TestCase):
         done = in_clean_debian("--bring", BROUGHT, "12", "sh", "-c", LOOK_AROUND, BROUGHT)
         self.assertEqual(done.returncode, 0, done.stderr)
         with open(os.path.join(SOURCE_DIR, BROUGHT, "seen"), encoding="utf-8") as seen:
-            version, commit, changes, told, shared = seen.read().split("\n", 4)
+            version, commit, changes, told, mounts, shared = seen.read().split("\n", 5)
         head = subprocess.run(["git", "-C", SOURCE_DIR, "rev-parse", "HEAD"], capture_output=True, text=True)
         shared_here = os.path.join(os.path.dirname(SOURCE_DIR), "shared")
-        self.assertEqual((version, commit, changes, told), ("12", head.stdout.strip(), "", "12"))
+        # Its own mounts: what a clean system made in there in turn needs.
+        self.assertEqual((version, commit, changes, told, mounts), ("12", head.stdout.strip(), "", "12", "own mounts"))
         if os.path.isdir(shared_here):
             self.assertEqual(shared.split(), sorted(os.listdir(shared_here)))
 
