@@ -14,6 +14,16 @@ from package import run
 SUITES = {"12": "bookworm", "13": "trixie"}
 
 
+def this_release():
+    """This machine's Debian version ("12"), or None on another system."""
+    fields = {}
+    with open("/etc/os-release", encoding="utf-8") as release:
+        for line in release:
+            name, _, value = line.strip().partition("=")
+            fields[name] = value.strip('"')
+    return fields.get("VERSION_ID") if fields.get("ID") == "debian" else None
+
+
 def why_no_chroot():
     """Why this machine cannot run commands in a clean system, or None when it can."""
     if os.geteuid() != 0:

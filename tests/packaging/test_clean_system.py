@@ -1,4 +1,5 @@
-"""The .deb on clean minimal Debian 12 and 13 systems: apt installs it with its dependencies alone,
+"""The .deb on clean minimal Debian 12 and 13 systems, those of the release it was built on and later
+(its libraries ask for the versions it was built with): apt installs it with its dependencies alone,
 the desktop's sans-serif is a sans face, and the program starts, shows its window on an X server
 and hands a typed key through the system's own xdg-open to a stand-in browser. Needs root for
 chroot; the minimal systems are made once and kept in the build folder."""
@@ -7,7 +8,7 @@ import os
 import subprocess
 import unittest
 
-from chroot import SUITES, CleanSystem, why_no_chroot
+from chroot import SUITES, CleanSystem, this_release, why_no_chroot
 from layout import BASE_ADDRESS
 from package import deb, run
 from xsession import XSession
@@ -23,17 +24,21 @@ KEY = "CLEAN-SYSTEM-12345"
 
 
 class CleanDebian:
-    suite = ""
+    version = ""
 
     @classmethod
     def setUpClass(cls):
+        built_on = this_release()
+        if built_on and int(built_on) > int(cls.version):
+            raise unittest.SkipTest(f"a .deb built on Debian {built_on} is for {built_on} on; the release builds "
+                                    f"the one for {cls.version} there (scripts/release)")
         if not CACHE:
             raise unittest.SkipTest("run through ctest: CHROOT_CACHE is missing")
         reason = why_no_chroot()
         if reason:
             raise unittest.SkipTest(f"{reason}; CI runs this test as root")
         cls.deb = deb()
-        cls.system = CleanSystem(cls.suite, CACHE)
+        cls.system = CleanSystem(SUITES[cls.version], CACHE)
         run("cp", cls.deb, cls.system.path("/tmp/"), check=True)
         # The package alone first: apt picks among alternatives (fonts) as a user's apt would.
         cls.installed = cls.system.apt_install(os.path.join("/tmp", os.path.basename(cls.deb)))
@@ -79,11 +84,11 @@ class CleanDebian:
 
 
 class Debian12(CleanDebian, unittest.TestCase):
-    suite = SUITES["12"]
+    version = "12"
 
 
 class Debian13(CleanDebian, unittest.TestCase):
-    suite = SUITES["13"]
+    version = "13"
 
 
 if __name__ == "__main__":
