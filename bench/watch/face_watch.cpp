@@ -148,6 +148,8 @@ public:
         if (child_ == 0) {
             // Its output must not mix with ours; its complaints are not the measure.
             const int quiet = open("/dev/null", O_RDWR);
+            if (quiet < 0)
+                _exit(127);
             dup2(quiet, STDIN_FILENO);
             dup2(quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);

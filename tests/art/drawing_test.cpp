@@ -21,7 +21,7 @@ constexpr int roundingTolerance = 2;
 struct Drawn {
     fs::path folder;
     std::string command;
-    int status;
+    int status = 0;
 };
 
 Drawn drawInto(const std::string& name)
