@@ -101,6 +101,20 @@ def launch_command_lines():
     return lines
 
 
+def recorders_running():
+    """The stand-in browsers of this prefix that have not ended yet, by process id."""
+    running = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline, open(f"/proc/{pid}/environ", "rb") as environ:
+                ours = f"WINEPREFIX={PREFIX}".encode() in environ.read().split(b"\0")
+                if ours and b"browser-recorder" in cmdline.read().lower():
+                    running.append(int(pid))
+        except OSError:  # gone, or not ours to read
+            pass
+    return running
+
+
 def stroke(name):
     """The driver's words for one key stroke named as xdotool names it: "shift+Tab" is VK 9 shift."""
     *modifiers, key = name.split("+")
@@ -130,7 +144,14 @@ class Desktop:
         return launch_command_lines()
 
     @staticmethod
-    def clear_calls():
+    def settle(timeout=60.0):
+        """The shell makes the browser's process before the program's hand-off returns, so a
+        hand-off on its way is a recorder still running."""
+        if not wait_for(lambda: not recorders_running(), timeout):
+            raise AssertionError(f"stand-in browsers still running after {timeout:.0f} s: {recorders_running()}")
+
+    def clear_calls(self):
+        self.settle()
         shutil.rmtree(LAUNCHES, ignore_errors=True)
 
     @staticmethod
