@@ -192,9 +192,17 @@ class Launcher(Run):
         if not wait_for(self.ready):
             raise AssertionError(f"the launcher window did not appear: {self.state()}")
         self.origin = tuple(self.state()["form"]["origin"])
-        self.window = self.tool("xdotool", "getactivewindow")  # the one that has the focus
+        self.window = wait_for(self._active_shown_window)
+        if not self.window:
+            raise AssertionError("the window manager never made the launcher window the active one")
         self.shows_told = self.windows_shown()
         self.wait_until_painted()
+
+    def _active_shown_window(self):
+        """The X window that has the focus, once it is one that exists and shows the launcher:
+        the window manager can still name a killed run's window a moment after it has gone."""
+        window = self.tool("xdotool", "getactivewindow")
+        return window if window and self.tool("xdotool", "getwindowname", window) == SHOWN_TITLE else None
 
     def state(self):
         return self.driver("state")
