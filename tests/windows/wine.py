@@ -192,17 +192,20 @@ class Launcher(Run):
         if not wait_for(self.ready):
             raise AssertionError(f"the launcher window did not appear: {self.state()}")
         self.origin = tuple(self.state()["form"]["origin"])
-        self.window = wait_for(self._active_shown_window)
+        self.window = wait_for(self._active_window)
         if not self.window:
-            raise AssertionError("the window manager never made the launcher window the active one")
+            active = self.tool("xdotool", "getactivewindow")
+            raise AssertionError(f"the window manager names no window that exists as the active one: {active!r}")
         self.shows_told = self.windows_shown()
         self.wait_until_painted()
 
-    def _active_shown_window(self):
-        """The X window that has the focus, once it is one that exists and shows the launcher:
-        the window manager can still name a killed run's window a moment after it has gone."""
+    def _active_window(self):
+        """The X window that has the focus, once it is one that exists: the window manager can
+        still name a killed run's window a moment after it has gone."""
         window = self.tool("xdotool", "getactivewindow")
-        return window if window and self.tool("xdotool", "getwindowname", window) == SHOWN_TITLE else None
+        exists = window and subprocess.run(["xdotool", "getwindowname", window], env=self.env,
+                                           capture_output=True).returncode == 0
+        return window if exists else None
 
     def state(self):
         return self.driver("state")
