@@ -91,12 +91,12 @@ class Run:
         left, top = self.client_origin()
         return self.screen.grab(left + x, top + y, width, height).rows()
 
-    def first_grab_where(self, area, condition, action):
+    def first_grab_where(self, area, condition, action, timeout=5.0):
         """The first grab of `area` (x, y, width, height in the client area) that meets `condition`,
-        grabbing over and over from just before `action`; None if none does within 5 s."""
+        grabbing over and over from just before `action`; None if none does within the timeout."""
         left, top = self.client_origin()
         x, y, width, height = area
-        return first_grab_where(self.screen, (left + x, top + y, width, height), condition, action)
+        return first_grab_where(self.screen, (left + x, top + y, width, height), condition, action, timeout)
 
     def wait_until_painted(self):
         """A window is mapped before it paints; the face's bottom row is plain ground."""
@@ -125,8 +125,9 @@ class DesktopTest(unittest.TestCase):
         x, y = PILL_POINT
         point = (BUTTON[0] + x, BUTTON[1] + y, 1, 1)
         pressed, released = read_bmp("pressed-button.bmp")[y][x], read_bmp("released-button.bmp")[y][x]
+        # A long key just pasted can keep a loaded machine's program busy for seconds first.
         during = self.launcher.first_grab_where(point, lambda grab: grab.pixel(0, 0) == pressed,
-                                                lambda: self.launcher.keys("Return"))
+                                                lambda: self.launcher.keys("Return"), timeout=30)
         self.assertIsNotNone(during, "no grab caught the pressed button")
         self.assertTrue(wait_for(lambda: self.launcher.grab(*point)[0][0] == released, timeout=20),
                         "the button stays pressed")

@@ -192,20 +192,25 @@ class Launcher(Run):
         if not wait_for(self.ready):
             raise AssertionError(f"the launcher window did not appear: {self.state()}")
         self.origin = tuple(self.state()["form"]["origin"])
-        self.window = wait_for(self._active_window)
+        self.window = wait_for(self._client_window)
         if not self.window:
-            active = self.tool("xdotool", "getactivewindow")
-            raise AssertionError(f"the window manager names no window that exists as the active one: {active!r}")
+            raise AssertionError(f"no X window shows the launcher window's client area {self.client()}")
         self.shows_told = self.windows_shown()
         self.wait_until_painted()
 
-    def _active_window(self):
-        """The X window that has the focus, once it is one that exists: the window manager can
-        still name a killed run's window a moment after it has gone."""
-        window = self.tool("xdotool", "getactivewindow")
-        exists = window and subprocess.run(["xdotool", "getwindowname", window], env=self.env,
-                                           capture_output=True).returncode == 0
-        return window if exists else None
+    def _client_window(self):
+        """The X window that shows the launcher window's client area: the one of its title on the
+        screen whose place and size are the client area's. Not the window manager's active one,
+        which can still name a killed run's window a while after it has gone."""
+        client = tuple(self.client())
+        found = self.tool("xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$").split()
+        return next((window for window in found if self._place_and_size(window) == client), None)
+
+    def _place_and_size(self, window):
+        info = self.tool("xwininfo", "-id", window)
+        labels = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+        values = [re.search(rf"{label}:\s+(-?\d+)", info) for label in labels]
+        return tuple(int(value.group(1)) for value in values) if all(values) else None
 
     def state(self):
         return self.driver("state")
