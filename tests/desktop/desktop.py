@@ -91,9 +91,11 @@ class Run:
         left, top = self.client_origin()
         return self.screen.grab(left + x, top + y, width, height).rows()
 
-    def first_grab_where(self, area, condition, action, timeout=5.0):
+    def first_grab_where(self, area, condition, action, timeout=30.0):
         """The first grab of `area` (x, y, width, height in the client area) that meets `condition`,
-        grabbing over and over from just before `action`; None if none does within the timeout."""
+        grabbing over and over from just before `action`; None if none does within the timeout,
+        which is long: a loaded machine's program can be busy for seconds before it takes the
+        action in (a long key just pasted, a pointer that takes a while to settle)."""
         left, top = self.client_origin()
         x, y, width, height = area
         return first_grab_where(self.screen, (left + x, top + y, width, height), condition, action, timeout)
@@ -125,9 +127,8 @@ class DesktopTest(unittest.TestCase):
         x, y = PILL_POINT
         point = (BUTTON[0] + x, BUTTON[1] + y, 1, 1)
         pressed, released = read_bmp("pressed-button.bmp")[y][x], read_bmp("released-button.bmp")[y][x]
-        # A long key just pasted can keep a loaded machine's program busy for seconds first.
         during = self.launcher.first_grab_where(point, lambda grab: grab.pixel(0, 0) == pressed,
-                                                lambda: self.launcher.keys("Return"), timeout=30)
+                                                lambda: self.launcher.keys("Return"))
         self.assertIsNotNone(during, "no grab caught the pressed button")
         self.assertTrue(wait_for(lambda: self.launcher.grab(*point)[0][0] == released, timeout=20),
                         "the button stays pressed")
