@@ -7,7 +7,11 @@ programs it needs are not built):
     env                        the environment its tools and programs run in
     screen_size                (width, height) of the X screen
     start(args=())             a fresh run of the launcher, shown, focused and painted
-    calls(), clear_calls()     what the stand-in browser was started with so far, one item a start
+    calls()                    what the stand-in browser was started with so far, one item a start,
+                               in the order the program started the hand-offs
+    settle()                   waits until every hand-off started so far has reached the stand-in
+                               browser or failed; raises AssertionError if one never ends
+    clear_calls()              settles, then forgets the calls so far
     call_for(address)          the item that a start for this page address records
     address_of(call)           the page address a recorded start was given, if as its one argument
     program                    "linux" or "windows", as the shared table of keys names them
@@ -39,8 +43,8 @@ import time
 import unittest
 
 from key_table import key_the_shop_reads
-from layout import BASE_ADDRESS
-from pictures import ground
+from layout import BASE_ADDRESS, BUTTON, PILL_POINT
+from pictures import ground, read_bmp
 from screen import first_grab_where
 
 SHOWN_TITLE = "Tarnovi Quorian Downloader"
@@ -87,12 +91,14 @@ class Run:
         left, top = self.client_origin()
         return self.screen.grab(left + x, top + y, width, height).rows()
 
-    def first_grab_where(self, area, condition, action):
+    def first_grab_where(self, area, condition, action, timeout=30.0):
         """The first grab of `area` (x, y, width, height in the client area) that meets `condition`,
-        grabbing over and over from just before `action`; None if none does within 5 s."""
+        grabbing over and over from just before `action`; None if none does within the timeout,
+        which is long: a loaded machine's program can be busy for seconds before it takes the
+        action in (a long key just pasted, a pointer that takes a while to settle)."""
         left, top = self.client_origin()
         x, y, width, height = area
-        return first_grab_where(self.screen, (left + x, top + y, width, height), condition, action)
+        return first_grab_where(self.screen, (left + x, top + y, width, height), condition, action, timeout)
 
     def wait_until_painted(self):
         """A window is mapped before it paints; the face's bottom row is plain ground."""
@@ -111,23 +117,39 @@ class DesktopTest(unittest.TestCase):
 
     def setUp(self):
         self.desktop.clear_calls()
+        self.addCleanup(self.desktop.settle)  # last, after the stop: what a case set going ends in it
         self.launcher = self.desktop.start()
         self.addCleanup(self.launcher.stop)
 
-    def assertAddresses(self, keys, timeout=10.0):
+    def press_enter(self):
+        """Enter, and back once the press it runs is over: the button has shown its pressed look
+        and then its released one again. A hand-off of the press has started by then."""
+        x, y = PILL_POINT
+        point = (BUTTON[0] + x, BUTTON[1] + y, 1, 1)
+        pressed, released = read_bmp("pressed-button.bmp")[y][x], read_bmp("released-button.bmp")[y][x]
+        during = self.launcher.first_grab_where(point, lambda grab: grab.pixel(0, 0) == pressed,
+                                                lambda: self.launcher.keys("Return"))
+        self.assertIsNotNone(during, "no grab caught the pressed button")
+        self.assertTrue(wait_for(lambda: self.launcher.grab(*point)[0][0] == released, timeout=20),
+                        "the button stays pressed")
+
+    def handed_off(self, count, timeout):
+        """The calls, once `count` have reached the stand-in browser (or the time is up) and no
+        hand-off is on its way."""
+        wait_for(lambda: len(self.desktop.calls()) >= count, timeout)
+        self.desktop.settle()
+        return self.desktop.calls()
+
+    def assertAddresses(self, keys, timeout=20.0):
         """The stand-in browser was started once for each of these page addresses, in order, and
         given each whole and unescaped."""
         expected = [self.desktop.call_for(BASE_ADDRESS + key) for key in keys]
-        wait_for(lambda: len(self.desktop.calls()) >= len(expected), timeout)
-        time.sleep(0.5)  # nothing more is on its way
-        self.assertEqual(self.desktop.calls(), expected)
+        self.assertEqual(self.handed_off(len(expected), timeout), expected)
 
-    def assertKeysRead(self, keys, timeout=10.0):
+    def assertKeysRead(self, keys, timeout=20.0):
         """The stand-in browser was started once for each of these keys, in order, with the page
         address as its one argument, and the shop reads each key from it as it was typed."""
-        wait_for(lambda: len(self.desktop.calls()) >= len(keys), timeout)
-        time.sleep(0.5)  # nothing more is on its way
-        calls = self.desktop.calls()
+        calls = self.handed_off(len(keys), timeout)
         addresses = [self.desktop.address_of(call) for call in calls]
         self.assertEqual(len(addresses), len(keys), calls)
         self.assertNotIn(None, addresses, f"not exactly one argument: {calls}")

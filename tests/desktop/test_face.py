@@ -3,7 +3,7 @@
 import unittest
 
 from desktop import DesktopTest, wait_for
-from layout import BUTTON, CLIENT, FIELD, middle
+from layout import BUTTON, CLIENT, FIELD, PROMPT, middle
 from pictures import read_bmp
 
 
@@ -69,6 +69,9 @@ class ComposedFace(DesktopTest):
         during = self.launcher.first_grab_where((0, 0, *CLIENT), is_pressed, click)
         self.assertIsNotNone(during, "no grab caught the pressed button")
         self.assertNoSeamAroundTheButton(during.rows())
+        # The click's hand-off ends within the case: the next one's start would end this run,
+        # and under Wine a run ended inside its hand-off can leave the browser's start hanging.
+        self.assertAddresses([PROMPT])
 
     def test_the_key_field_shows_whiter_inside_the_near_white_bar(self):
         self.launcher.click(FIELD[0] + FIELD[2] - 2, FIELD[1] + 9)  # unselects the prompt

@@ -2,7 +2,6 @@
 address: exactly one argument reaches the stand-in browser, and the shop, reading its query as a
 server does, reads exactly the key that was typed, trimmed."""
 
-import time
 import unittest
 
 from desktop import DesktopTest, wait_for
@@ -19,11 +18,9 @@ class KeyTable(DesktopTest):
                 self.launcher.copy(case.typed)  # pasted: typing hundreds of characters is slow
                 self.launcher.keys("Home", "shift+End", "ctrl+v")
                 self.assertTrue(wait_for(lambda: self.launcher.field_text() == case.typed), "the field lost the key")
-                self.launcher.keys("Return")
-                wait_for(self.desktop.calls, timeout=10 if case.goes else 1)
-                time.sleep(0.3)  # nothing more is on its way
+                self.press_enter()
+                calls = self.handed_off(1 if case.goes else 0, timeout=20)
                 self.assertIsNone(self.launcher.exit_code(0), "the program ended")
-                calls = self.desktop.calls()
                 if not case.goes:
                     self.assertEqual(calls, [])
                     continue

@@ -18,7 +18,7 @@ class AddressLimit(DesktopTest):
             with self.subTest(name):
                 self.desktop.clear_calls()
                 self.paste(key)
-                self.launcher.keys("Return")
+                self.press_enter()
                 self.assertAddresses([key] if goes else [])
                 self.desktop.clear_calls()
                 self.assertIsNone(self.launcher.exit_code(0))  # still running

@@ -24,7 +24,9 @@ class XSession:
                 raise RuntimeError(f"{tool} is missing; run scripts/setup first")
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.size, "-nolisten", "tcp"],
+            # -noreset: a server that resets as its last client leaves refuses whoever connects
+            # meanwhile, as the next case's first tool may.
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.size, "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(xvfb)
@@ -52,22 +54,28 @@ class XSession:
 
     def _wait_until_managing(self):
         # openbox may leave a window mapped in its first moments unmanaged for good, so probe
-        # with fresh windows until one gets the focus.
-        deadline = time.monotonic() + 30
+        # with fresh windows until one gets the focus; each is given twice the time of the one
+        # before, since a loaded machine may take seconds to start even a small one.
+        deadline, patience = time.monotonic() + 60, 1.0
         while time.monotonic() < deadline:
             probe = subprocess.Popen(["xmessage", "-name", "wm-probe", "probe"], env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
-                for _ in range(10):
-                    time.sleep(0.1)
-                    focused = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"],
-                                             env=self.env, capture_output=True, text=True).stdout
-                    if focused.strip() == "wm-probe":
+                given = min(time.monotonic() + patience, deadline)
+                while time.monotonic() < given:
+                    if self._probe_focused():
                         return
+                    time.sleep(0.1)
             finally:
                 probe.kill()
                 probe.wait()
+            patience *= 2
         raise RuntimeError("openbox did not start managing windows")
+
+    def _probe_focused(self):
+        focused = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=self.env,
+                                 capture_output=True, text=True).stdout
+        return focused.strip() == "wm-probe"
 
     def __exit__(self, *_):
         for process in reversed(self.processes):

@@ -11,6 +11,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 from desktop import SHOWN_TITLE, DesktopTest, wait_for  # noqa: E402
+from handoffs import ticks_since_boot  # noqa: E402
 from layout import BASE_ADDRESS, BUTTON, PILL_POINT, PROMPT  # noqa: E402
 from pictures import read_bmp  # noqa: E402
 
@@ -133,10 +134,11 @@ class DrivenThroughTheTree(ScreenReaderTest):
 
     def close_and_time_the_end(self):
         """Closes the window through the window manager; the seconds from the window's going to
-        the program's end."""
+        the program's end. Notes the moment the window was seen gone in `gone`, in the clock that
+        stamps the hand-offs."""
         self.launcher.close_window()
         self.assertTrue(wait_for(lambda: not self.launcher.visible_windows(), timeout=30), "the window stays")
-        gone = time.monotonic()
+        gone, self.gone = time.monotonic(), ticks_since_boot()
         self.assertTrue(wait_for(lambda: self.launcher.process.poll() is not None, timeout=30), "the program goes on")
         self.assertEqual(self.launcher.process.returncode, 0)
         return time.monotonic() - gone
@@ -145,19 +147,20 @@ class DrivenThroughTheTree(ScreenReaderTest):
         presses = 25  # five seconds of presses, most of them still waiting at the close
         self.ask_for_presses(presses)
         self.close_and_time_the_end()
-        self.assertAddresses([PROMPT] * presses)
+        self.assertAddresses([PROMPT] * presses, timeout=60)
 
     def test_once_the_window_is_closed_no_press_runs_and_the_program_ends(self):
         # Asked for while a press holds the program, together with the close: whichever of them
         # the program takes in first, no press may run once the window is gone.
         self.assertTrue(self.button.do_action(0))
         self.ask_for_presses(25, wait=False)
-        # Well under a second in fact; a press after the close would add 0.2 s each.
-        self.assertLess(self.close_and_time_the_end(), 2.0, "presses ran after the window was gone")
-        time.sleep(1)  # the browsers started last reach the recorder
-        calls = self.desktop.calls()
+        # Well under a second in fact; a press after the close would add 0.2 s each, all 25 five.
+        self.assertLess(self.close_and_time_the_end(), 5.0, "presses ran after the window was gone")
+        calls = self.handed_off(1, timeout=60)  # the program has ended: all it started, it has
         self.assertTrue(1 <= len(calls) <= 26, calls)
         self.assertEqual(calls, [[BASE_ADDRESS + PROMPT]] * len(calls))
+        late = [start for start in self.desktop.browser.starts() if start > self.gone]
+        self.assertEqual(late, [], "presses ran after the window was gone")
 
 
 if __name__ == "__main__":

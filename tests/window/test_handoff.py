@@ -27,7 +27,7 @@ class MissingOpener(DesktopTest):
                 self.addCleanup(self.launcher.stop)
                 self.launcher.copy("ABCD-1234")
                 self.launcher.keys("ctrl+a", "ctrl+v")
-                self.launcher.keys("Return")
+                self.press_enter()
                 self.assertAddresses([])
                 self.assertIsNone(self.launcher.process.poll())
                 self.assertEqual(self.launcher.field_text(), "ABCD-1234")

@@ -2,7 +2,6 @@
 controls and clicks in the design's pixels, the frame at the centre."""
 
 import math
-import time
 import unittest
 
 from desktop import DesktopTest, wait_for
@@ -119,12 +118,17 @@ class ScaledDesktop:
 
     def test_the_key_field_lies_at_its_place_in_design_pixels(self):
         left, top, right, bottom = device_box(FIELD, self.scale)
-        self.launcher.click(right - 2, (top + bottom) // 2)  # unselects the prompt
-        time.sleep(0.3)
-        screen = self.launcher.grab(0, 0, *self.size())
         margin = math.ceil(self.scale)
-        field_right = [screen[y][x] for y in range(top + margin, bottom - margin) for x in range(right - 40, right + 1)]
-        self.assertTrue(all(pixel == (255, 255, 255) for pixel in field_right))
+
+        def unselected():
+            """The window, once the field's right end shows plain white."""
+            screen = self.launcher.grab(0, 0, *self.size())
+            field_right = (screen[y][x] for y in range(top + margin, bottom - margin) for x in range(right - 40, right + 1))
+            return screen if all(pixel == (255, 255, 255) for pixel in field_right) else None
+
+        self.launcher.click(right - 2, (top + bottom) // 2)  # unselects the prompt
+        screen = wait_for(unselected, timeout=20)
+        self.assertIsNotNone(screen, "the field's right end never showed plain white")
         beside = [screen[y][x] for y in range(top, bottom + 1) for x in (left - margin, right + margin)]
         beside += [screen[y][x] for x in range(left, right + 1) for y in (top - margin, bottom + margin)]
         self.assertFalse(any(pixel == (255, 255, 255) for pixel in beside))

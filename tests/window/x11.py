@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 
 from desktop import SHOWN_TITLE, Run, wait_for
+from handoffs import handoffs_in_flight, marked
 from screen import Screen
 from xsession import XSession
 
@@ -40,17 +41,36 @@ class StandInBrowser:
             env.pop(desktop_hint, None)
         return env
 
-    def calls(self):
-        """The argument lists the browser was started with."""
+    def records(self):
+        """What the browser recorded of each start, in the order the launcher started their
+        hand-offs (a start from outside a launcher under test sorts first)."""
         if not os.path.exists(self.log):
             return []
         with open(self.log, encoding="utf-8", errors="surrogateescape") as log:
-            return [json.loads(line) for line in log]
+            records = [json.loads(line) for line in log]
+        return sorted(records, key=lambda record: record["started"] or [])
+
+    def calls(self):
+        """The argument lists the browser was started with."""
+        return [record["arguments"] for record in self.records()]
+
+    def starts(self):
+        """When the launcher started each hand-off that reached the browser, in clock ticks since
+        boot (see handoffs.ticks_since_boot)."""
+        return [record["started"][0] for record in self.records() if record["started"]]
 
     def wait_for_calls(self, count, timeout=10.0):
         return wait_for(lambda: len(self.calls()) >= count and self.calls(), timeout) or []
 
+    @staticmethod
+    def settle(timeout=60.0):
+        """Waits until every hand-off of the launcher under test started so far has ended:
+        reached the browser, or failed."""
+        if not wait_for(lambda: not handoffs_in_flight(LAUNCHER), timeout):
+            raise AssertionError(f"hand-offs still on their way after {timeout:.0f} s: {handoffs_in_flight(LAUNCHER)}")
+
     def clear(self):
+        self.settle()
         if os.path.exists(self.log):
             os.remove(self.log)
 
@@ -70,10 +90,13 @@ class Desktop:
         self.screen_size = self.session.screen_size
 
     def start(self, args=(), program_env=None):
-        return Launcher(self.env, args, program_env)
+        return Launcher(self.env, args, marked(program_env or self.env, LAUNCHER))
 
     def calls(self):
         return self.browser.calls()
+
+    def settle(self):
+        self.browser.settle()
 
     def clear_calls(self):
         self.browser.clear()
@@ -102,12 +125,12 @@ class Desktop:
 class Launcher(Run):
     """One run of the program, with its window once the window manager shows it."""
 
-    def __init__(self, env, args=(), program_env=None):
-        """program_env, when given, is the program's own environment; env stays the tools'."""
+    def __init__(self, env, args, program_env):
+        """program_env is the program's own environment; env stays the tools'."""
         self.env = env
         self.others = []  # other programs' windows switched to
         self.screen = Screen(env["DISPLAY"])
-        self.process = subprocess.Popen([LAUNCHER, *args], env=program_env or env, stdout=subprocess.PIPE,
+        self.process = subprocess.Popen([LAUNCHER, *args], env=program_env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
         self.window = wait_for(lambda: self._visible_window(SHOWN_TITLE))
         if not self.window:

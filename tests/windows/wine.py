@@ -102,6 +102,20 @@ def launch_command_lines():
     return lines
 
 
+def recorders_running():
+    """The stand-in browsers of this prefix that have not ended yet, by process id."""
+    running = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline, open(f"/proc/{pid}/environ", "rb") as environ:
+                ours = f"WINEPREFIX={PREFIX}".encode() in environ.read().split(b"\0")
+                if ours and b"browser-recorder" in cmdline.read().lower():
+                    running.append(int(pid))
+        except OSError:  # gone, or not ours to read
+            pass
+    return running
+
+
 def stroke(name):
     """The driver's words for one key stroke named as xdotool names it: "shift+Tab" is VK 9 shift."""
     *modifiers, key = name.split("+")
@@ -131,7 +145,14 @@ class Desktop:
         return launch_command_lines()
 
     @staticmethod
-    def clear_calls():
+    def settle(timeout=60.0):
+        """The shell makes the browser's process before the program's hand-off returns, so a
+        hand-off on its way is a recorder still running."""
+        if not wait_for(lambda: not recorders_running(), timeout):
+            raise AssertionError(f"stand-in browsers still running after {timeout:.0f} s: {recorders_running()}")
+
+    def clear_calls(self):
+        self.settle()
         shutil.rmtree(LAUNCHES, ignore_errors=True)
 
     @staticmethod
@@ -172,9 +193,25 @@ class Launcher(Run):
         if not wait_for(self.ready):
             raise AssertionError(f"the launcher window did not appear: {self.state()}")
         self.origin = tuple(self.state()["form"]["origin"])
-        self.window = self.tool("xdotool", "getactivewindow")  # the one that has the focus
+        self.window = wait_for(self._client_window)
+        if not self.window:
+            raise AssertionError(f"no X window shows the launcher window's client area {self.client()}")
         self.shows_told = self.windows_shown()
         self.wait_until_painted()
+
+    def _client_window(self):
+        """The X window that shows the launcher window's client area: the one of its title on the
+        screen whose place and size are the client area's. Not the window manager's active one,
+        which can still name a killed run's window a while after it has gone."""
+        client = tuple(self.client())
+        found = self.tool("xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$").split()
+        return next((window for window in found if self._place_and_size(window) == client), None)
+
+    def _place_and_size(self, window):
+        info = self.tool("xwininfo", "-id", window)
+        labels = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+        values = [re.search(rf"{label}:\s+(-?\d+)", info) for label in labels]
+        return tuple(int(value.group(1)) for value in values) if all(values) else None
 
     def state(self):
         return self.driver("state")

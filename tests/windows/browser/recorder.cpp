@@ -1,5 +1,7 @@
 // A stand-in default browser: records the command line it was started with, untouched, in a
-// file of its own under "launches" beside this program, and ends.
+// file of its own under "launches" beside this program, and ends. The file is named by when the
+// process was made, which is when the launcher handed off: the launcher's order, not the order in
+// which the browsers got to run.
 
 #include <windows.h>
 
@@ -13,8 +15,12 @@ int main()
     folder.resize(folder.find_last_of(L'\\') + 1);
     folder += L"launches";
     CreateDirectoryW(folder.c_str(), nullptr);
+    FILETIME made {};
+    FILETIME unused[3] {};
+    GetProcessTimes(GetCurrentProcess(), &made, &unused[0], &unused[1], &unused[2]);
+    const ULONGLONG madeAt = (static_cast<ULONGLONG>(made.dwHighDateTime) << 32) | made.dwLowDateTime;
     wchar_t name[64];
-    wsprintfW(name, L"\\%016I64u-%08lu.txt", GetTickCount64(), GetCurrentProcessId());
+    wsprintfW(name, L"\\%020I64u-%08lu.txt", madeAt, GetCurrentProcessId());
     const HANDLE file
         = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)

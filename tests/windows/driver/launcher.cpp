@@ -8,6 +8,9 @@
 
 namespace {
 
+// A loaded machine may take a while to end a process; one that never ends must not hang the driver.
+constexpr DWORD kEndPatience = 30000;
+
 Launcher* watched = nullptr;
 
 LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -97,7 +100,10 @@ void Launcher::Forget()
         if (hook != nullptr)
             UnhookWindowsHookEx(std::exchange(hook, nullptr));
     if (process_.hProcess != nullptr) {
+        // Ended before the next starts: its windows and the window manager's note of them go
+        // with it, so the next run's are the only ones found.
         TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, kEndPatience);
         CloseHandle(process_.hProcess);
         CloseHandle(process_.hThread);
     }
