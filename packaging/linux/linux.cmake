@@ -38,6 +38,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# cpack would otherwise write the build machine's, whatever the program is built for.
+debian_architecture(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The key field's font; a sans face for the toolkit's own text (the field's menu), which on a
 # minimal system would otherwise be Liberation Mono; the hand-off of the page address to the
