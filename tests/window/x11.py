@@ -154,10 +154,11 @@ class Launcher(Run):
         subprocess.run(["xclip", "-selection", selection], input=text.encode(), env=self.env, check=True)
 
     def field_text(self):
-        """The field's text, copied out of it through the clipboard; leaves the caret at its end."""
-        self.copy("")
-        self.keys("ctrl+a", "ctrl+c", "End")
-        read = lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+        """The field's text, read from the primary selection that selecting it all makes; leaves the
+        caret at its end. The clipboard is left alone: a paste from it may still be on its way."""
+        self.copy("", "primary")
+        self.keys("ctrl+a", "End")
+        read = lambda: subprocess.run(["xclip", "-o", "-selection", "primary"], env=self.env,
                                       capture_output=True).stdout.decode()
         return wait_for(read, timeout=5)
 
