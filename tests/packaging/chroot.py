@@ -34,10 +34,10 @@ def base_tarball(suite, architecture, cache):
     os.makedirs(cache, exist_ok=True)
     tree = os.path.join(cache, f"{suite}-{architecture}-debootstrap")
     remove_tree(tree)
+    foreign = architecture != machine_architecture()
     # Another architecture's system is only unpacked here, as for a container: no device nodes.
-    foreign = ["env", "container=lxc", "debootstrap", "--foreign"] if architecture != machine_architecture() else []
-    made = run(*(foreign or ["debootstrap"]), "--variant=minbase", f"--arch={architecture}", suite, tree, registry(),
-               timeout=1200)
+    first = ["env", "container=lxc", "debootstrap", "--foreign"] if foreign else ["debootstrap"]
+    made = run(*first, "--variant=minbase", f"--arch={architecture}", suite, tree, registry(), timeout=1200)
     if made.returncode == 0 and foreign:
         made = second_stage(tree, architecture)
     if made.returncode != 0:
