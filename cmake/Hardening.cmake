@@ -1,7 +1,9 @@
 # Flags for the builds that ship.
 #
 # Linux: the hardening Debian builds its own packages with, asked of dpkg-buildflags (stack
-# protector, _FORTIFY_SOURCE, relro with immediate binding; PIE is the compiler's default), and
+# protector, _FORTIFY_SOURCE, relro with immediate binding; PIE is the compiler's default) for
+# the architecture built for, which a cross-build's compiler takes and the build machine's may
+# not, and
 # the stack clash protection that Debian 13's dpkg adds to them. (Its control-flow protection is
 # left out: Debian 12's C start files carry no CET marks, so no program linked here gets them.)
 # The optimisation and debug levels stay the build type's. Sanitizer builds are left alone: they are for finding faults, not for shipping.
@@ -32,10 +34,13 @@ function(use_release_flags)
   endif()
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/DebianArchitecture.cmake)
+
 function(debian_build_flags kind result)
   find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+  debian_architecture(architecture)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-all"
+    COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-all" DEB_HOST_ARCH=${architecture}
       "DEB_${kind}_MAINT_STRIP=-g -O2" ${DPKG_BUILDFLAGS} --get ${kind}
     OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   separate_arguments(flags UNIX_COMMAND "${flags}")

@@ -38,6 +38,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# cpack would otherwise write the build machine's, whatever the program is built for.
+debian_architecture(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The key field's font (fonts-liberation2 on Debian 12; on 13 that is an empty transition and
 # the fonts are in fonts-liberation); a sans face for the toolkit's own text (the field's menu),

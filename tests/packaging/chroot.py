@@ -1,5 +1,7 @@
 """Clean minimal Debian systems in chroots: made once with debootstrap from the package registry
-this machine's apt uses and kept as a tarball, then unpacked afresh for each use."""
+this machine's apt uses and kept as a tarball, then unpacked afresh for each use. A system of
+another architecture than this machine's is unpacked here and set up inside itself, its programs
+run through the emulator that binfmt_misc names for them (scripts/arm64-run gives arm64 one)."""
 
 import os
 import shutil
@@ -44,24 +46,52 @@ def registry():
     raise unittest.SkipTest("apt here uses no Debian archive to make a clean system from")
 
 
-def base_tarball(suite, cache):
+def machine_architecture():
+    return run("dpkg", "--print-architecture", check=True).stdout.strip()
+
+
+def base_tarball(suite, architecture, cache):
     """The tarball of a fresh `debootstrap --variant=minbase` of the suite, made once into cache."""
-    tarball = os.path.join(cache, f"{suite}-minbase.tar")
+    tarball = os.path.join(cache, f"{suite}-{architecture}-minbase.tar")
     if os.path.exists(tarball):
         return tarball
     os.makedirs(cache, exist_ok=True)
-    tree = os.path.join(cache, f"{suite}-debootstrap")
+    tree = os.path.join(cache, f"{suite}-{architecture}-debootstrap")
     remove_tree(tree)
-    made = run("debootstrap", "--variant=minbase", suite, tree, registry(), timeout=1200)
+    foreign = architecture != machine_architecture()
+    # Another architecture's system is only unpacked here, as for a container: no device nodes.
+    first = ["env", "container=lxc", "debootstrap", "--foreign"] if foreign else ["debootstrap"]
+    made = run(*first, "--variant=minbase", f"--arch={architecture}", suite, tree, registry(), timeout=1200)
+    if made.returncode == 0 and foreign:
+        made = second_stage(tree, architecture)
     if made.returncode != 0:
         remove_tree(tree)
         last = (made.stdout + made.stderr).strip().splitlines()[-1:] or ["no output"]
-        raise unittest.SkipTest(f"debootstrap could not make {suite} from {registry()}: {last[0]}")
+        raise unittest.SkipTest(f"debootstrap could not make {suite} for {architecture} from {registry()}: {last[0]}")
     with tarfile.open(tarball + ".part", "w") as archive:
         archive.add(tree, arcname=".")
     os.rename(tarball + ".part", tarball)
     remove_tree(tree)
     return tarball
+
+
+def second_stage(tree, architecture):
+    """Sets up an unpacked system of another architecture inside itself, seeing this machine's /dev."""
+    if run("chroot", tree, "/bin/true").returncode != 0:
+        remove_tree(tree)
+        raise unittest.SkipTest(f"{architecture} programs do not start here: run the tests through scripts/arm64-run")
+    return run(*in_chroot(tree, "env", "container=lxc", "/debootstrap/debootstrap", "--second-stage"), timeout=1800)
+
+
+def in_chroot(root, *command):
+    """The command line that runs `command` in the chroot, with /proc, /dev and a /dev/shm of its
+    own mounted in a mount namespace of its own, which ends with the command's last process."""
+    return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+            # The tree mounted on itself, so that inside, / is a mount as on a machine, and
+            # a clean system can be made and entered there in turn.
+            'mount --bind "$0" "$0" && mount --rbind /dev "$0/dev" && '
+            'mount -t tmpfs -o mode=1777 shm "$0/dev/shm" && mount -t proc proc "$0/proc" && '
+            'exec chroot "$0" "$@"', root, *command]
 
 
 def remove_tree(tree):
@@ -78,23 +108,18 @@ class CleanSystem:
     see /proc, /dev and a /dev/shm of their own through mounts of their own mount namespace, which
     end with the command's last process."""
 
-    def __init__(self, suite, cache, use="root"):
+    def __init__(self, suite, cache, architecture="amd64", use="root"):
         self.suite = suite
-        self.root = os.path.join(cache, f"{suite}-{use}")
+        self.root = os.path.join(cache, f"{suite}-{architecture}-{use}")
         remove_tree(self.root)
-        with tarfile.open(base_tarball(suite, cache)) as archive:
+        with tarfile.open(base_tarball(suite, architecture, cache)) as archive:
             archive.extractall(self.root, numeric_owner=True)
         shutil.copy("/etc/resolv.conf", os.path.join(self.root, "etc/resolv.conf"))
 
     def command(self, *command, env=()):
         """The command line that runs `command` inside, with only the given environment."""
-        inner = ["env", "-i", "HOME=/root", "PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LANG=C.UTF-8", *env, *command]
-        return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
-                # The tree mounted on itself, so that inside, / is a mount as on a machine, and
-                # a clean system can be made and entered there in turn.
-                'mount --bind "$0" "$0" && mount --rbind /dev "$0/dev" && '
-                'mount -t tmpfs -o mode=1777 shm "$0/dev/shm" && mount -t proc proc "$0/proc" && '
-                'exec chroot "$0" "$@"', self.root, *inner]
+        return in_chroot(self.root, "env", "-i", "HOME=/root", "PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LANG=C.UTF-8",
+                         *env, *command)
 
     def run(self, *command, timeout=600):
         return run(*self.command(*command), timeout=timeout)

@@ -1,8 +1,9 @@
-"""The .deb on clean minimal Debian 12 and 13 systems, those of the release it was built on and later
-(its libraries ask for the versions it was built with): apt installs it with its dependencies alone,
-the desktop's sans-serif is a sans face, and the program starts, shows its window on an X server
-and hands a typed key through the system's own xdg-open to a stand-in browser. Needs root for
-chroot; the minimal systems are made once and kept in the build folder."""
+"""The .deb on clean minimal Debian systems of its architecture (12 and 13 for amd64, 12 for arm64),
+those of the release it was built on and later (its libraries ask for the versions it was built
+with): apt installs it with its dependencies alone, the desktop's sans-serif is a sans face, and the
+program starts, shows its window on an X server and hands a typed key through the system's own
+xdg-open to a stand-in browser. Needs root for chroot; the minimal systems are made once and kept
+in the build folder."""
 
 import os
 import subprocess
@@ -21,6 +22,7 @@ BROWSER_ENTRY = ("[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec
                  "MimeType=x-scheme-handler/https;\n")
 DEFAULT_BROWSER = "[Default Applications]\nx-scheme-handler/https=standin-browser.desktop\n"
 KEY = "CLEAN-SYSTEM-12345"
+ARCHITECTURE = os.environ.get("PACKAGE_ARCHITECTURE", "amd64")
 
 
 class CleanDebian:
@@ -38,7 +40,7 @@ class CleanDebian:
         if reason:
             raise unittest.SkipTest(f"{reason}; CI runs this test as root")
         cls.deb = deb()
-        cls.system = CleanSystem(SUITES[cls.version], CACHE)
+        cls.system = CleanSystem(SUITES[cls.version], CACHE, ARCHITECTURE)
         run("cp", cls.deb, cls.system.path("/tmp/"), check=True)
         # The package alone first: apt picks among alternatives (fonts) as a user's apt would.
         cls.installed = cls.system.apt_install(os.path.join("/tmp", os.path.basename(cls.deb)))
@@ -63,7 +65,7 @@ class CleanDebian:
                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
             try:
                 window = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$",
-                                              env=env).stdout.split(), timeout=30)
+                                              env=env).stdout.split(), timeout=120)
                 self.assertTrue(window, "the launcher window did not appear")
                 run("xdotool", "windowactivate", "--sync", window[0], env=env)
                 run("xdotool", "key", "ctrl+a", env=env)
@@ -89,6 +91,12 @@ class Debian12(CleanDebian, unittest.TestCase):
 
 class Debian13(CleanDebian, unittest.TestCase):
     version = "13"
+
+
+def load_tests(loader, tests, pattern):
+    """Each architecture's package on the releases it is tried on."""
+    releases = {"amd64": (Debian12, Debian13), "arm64": (Debian12,)}[ARCHITECTURE]
+    return unittest.TestSuite(loader.loadTestsFromTestCase(release) for release in releases)
 
 
 if __name__ == "__main__":

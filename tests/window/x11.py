@@ -16,6 +16,8 @@ from xsession import XSession
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = os.environ.get("LAUNCHER", "")
+# What the primary selection holds until the field's text replaces it.
+NOT_YET_READ = "<the field is not read yet>"
 
 
 class StandInBrowser:
@@ -173,15 +175,22 @@ class Launcher(Run):
         self.tool("xdotool", "type", "--delay", "20", text)
 
     def copy(self, text, selection="clipboard"):
+        """Returns once the selection holds the text: xclip may take it after it has returned, and a
+        paste asked for before then gets what the selection held before."""
         subprocess.run(["xclip", "-selection", selection], input=text.encode(), env=self.env, check=True)
+        if not wait_for(lambda: self.selection(selection) == text):
+            raise AssertionError(f"xclip did not take the {selection} selection")
+
+    def selection(self, selection):
+        return subprocess.run(["xclip", "-o", "-selection", selection], env=self.env,
+                              capture_output=True).stdout.decode(errors="surrogateescape")
 
     def field_text(self):
-        """The field's text, copied out of it through the clipboard; leaves the caret at its end."""
-        self.copy("")
-        self.keys("ctrl+a", "ctrl+c", "End")
-        read = lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
-                                      capture_output=True).stdout.decode()
-        return wait_for(read, timeout=5)
+        """The field's text, read from the primary selection that selecting it all makes; leaves the
+        caret at its end. The clipboard is left alone: a paste from it may still be on its way."""
+        self.copy(NOT_YET_READ, "primary")
+        self.keys("ctrl+a", "End")
+        return wait_for(lambda: (text := self.selection("primary")) != NOT_YET_READ and text, timeout=5) or ""
 
     def _mouse(self, x, y, *actions):
         self.tool("xdotool", "mousemove", "--window", self.window, str(x), str(y), *actions)
