@@ -3,6 +3,7 @@ this machine's apt uses and kept as a tarball, then unpacked afresh for each use
 another architecture than this machine's is unpacked here and set up inside itself, its programs
 run through the emulator that binfmt_misc names for them (scripts/arm64-run gives arm64 one)."""
 
+import fcntl
 import os
 import shutil
 import subprocess
@@ -51,12 +52,18 @@ def machine_architecture():
 
 
 def base_tarball(suite, architecture, cache):
-    """The tarball of a fresh `debootstrap --variant=minbase` of the suite, made once into cache."""
-    tarball = os.path.join(cache, f"{suite}-{architecture}-minbase.tar")
-    if os.path.exists(tarball):
-        return tarball
+    """The tarball of a fresh `debootstrap --variant=minbase` of the suite, made once into cache.
+    Runs side by side share the cache: one makes the tarball while the others wait for it."""
     os.makedirs(cache, exist_ok=True)
-    tree = os.path.join(cache, f"{suite}-{architecture}-debootstrap")
+    with open(os.path.join(cache, f"{suite}-{architecture}.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        tarball = os.path.join(cache, f"{suite}-{architecture}-minbase.tar")
+        if not os.path.exists(tarball):
+            make_tarball(suite, architecture, os.path.join(cache, f"{suite}-{architecture}-debootstrap"), tarball)
+        return tarball
+
+
+def make_tarball(suite, architecture, tree, tarball):
     remove_tree(tree)
     foreign = architecture != machine_architecture()
     # Another architecture's system is only unpacked here, as for a container: no device nodes.
@@ -72,7 +79,6 @@ def base_tarball(suite, architecture, cache):
         archive.add(tree, arcname=".")
     os.rename(tarball + ".part", tarball)
     remove_tree(tree)
-    return tarball
 
 
 def second_stage(tree, architecture):
