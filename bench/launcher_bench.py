@@ -452,9 +452,11 @@ def at_scales(args, env, folder, order, targets):
     programs = linux_programs(args.launcher)[:2]
     for scale in SCALES:
         here = scaled(env, scale)
-        calibrate(programs, here, folder)
+        faces = os.path.join(folder, f"at-{scale}")  # each scale's faces apart from the others'
+        os.makedirs(faces)
+        calibrate(programs, here, faces)
         figures, _ = rounds(programs, here, args.rounds, order)
-        counts = {program.name: instructions(program, here, folder, args.counted_runs) for program in programs}
+        counts = {program.name: instructions(program, here, faces, args.counted_runs) for program in programs}
         table(f"Scaled by {scale} under openbox, {args.rounds} rounds; callgrind, {args.counted_runs} starts",
               desktop_rows(figures, "launcher") + instruction_rows(counts, "launcher", scale))
         targets.spread(f"instructions to the settled face at {scale}, launcher / minimal Qt window",
