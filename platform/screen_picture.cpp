@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -66,7 +67,7 @@ std::uint8_t Blend(int a, int b, int weight)
 
 std::uint8_t WeightOf(double fraction)
 {
-    return static_cast<std::uint8_t>(fraction * kWhole + 0.5);
+    return static_cast<std::uint8_t>(std::lround(fraction * kWhole));
 }
 
 // For each output pixel along one axis, the two neighbouring source pixels around its middle and

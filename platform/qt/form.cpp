@@ -94,8 +94,8 @@ TScale ScaleOf(qreal ratio)
 // The converted pixels as they are, not copied: the picture outlives every paint of it.
 QImage Wrapped(const TScreenPicture& shown)
 {
-    return { reinterpret_cast<const uchar*>(shown.Pixels().data()), shown.Width(), shown.Height(), shown.Width() * 4,
-        QImage::Format_RGB32 };
+    return { reinterpret_cast<const uchar*>(shown.Pixels().data()), shown.Width(), shown.Height(),
+        static_cast<qsizetype>(shown.Width()) * 4, QImage::Format_RGB32 };
 }
 
 } // namespace

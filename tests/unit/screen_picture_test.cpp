@@ -214,11 +214,12 @@ TEST(ScreenPicture, AnEnlargementBlendsAcrossAnEdgeInsteadOfRepeatingPixels)
 TEST(Placement, TheFrameIsCentredOnTheDesktopRoundedTowardItsTopLeft)
 {
     const struct {
-        const char* Name;
+        const char* Name = nullptr;
         TRect Desktop;
         TSize Client;
         TFrameMargins Frame;
-        int X, Y;
+        int X = 0;
+        int Y = 0;
     } cases[] = {
         { "no frame", { 0, 0, 1280, 1024 }, { 450, 300 }, {}, 415, 362 },
         { "a frame of the window manager", { 0, 0, 1280, 1024 }, { 450, 300 }, { 1, 22, 1, 4 }, 415, 371 },
