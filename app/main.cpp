@@ -5,7 +5,7 @@
 #include "handoff/page_address.h"
 #include "handoff/trim.h"
 #include "platform/application.h"
-#include "platform/shell.h"
+#include "platform/open_address.h"
 
 #include <chrono>
 #include <thread>

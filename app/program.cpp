@@ -1,7 +1,7 @@
 #include "app/main.h"
 #include "app/notices.h"
 #include "platform/application.h"
-#include "platform/shell.h"
+#include "platform/open_address.h"
 
 int main()
 {

@@ -2,12 +2,12 @@
 
 // The contract between the neutral window layer and a backend: everything a backend provides
 // (a native window, a native field, the application, and the shell functions of
-// platform/shell.h), what comes in (calls named for what happened, which the neutral layer
+// platform/open_address.h), what comes in (calls named for what happened, which the neutral layer
 // implements and decides on) and what a backend reads (the layout the form hands it).
 // A form's author never sees it: app/ does not include this.
 
 #include "platform/failure.h"
-#include "platform/shell.h"
+#include "platform/open_address.h"
 #include "platform/types.h"
 
 #include <functional>

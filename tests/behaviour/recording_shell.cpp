@@ -1,7 +1,7 @@
 #include "recording_shell.h"
 
 #include "app/main.h"
-#include "platform/shell.h"
+#include "platform/open_address.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/shell.h"
+#include "platform/open_address.h"
 
 #include <QProcess>
 #include <QString>

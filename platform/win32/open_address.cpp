@@ -1,4 +1,4 @@
-#include "platform/shell.h"
+#include "platform/open_address.h"
 
 #include "platform/application.h"
 #include "platform/win32/system_library.h"
