@@ -6,6 +6,7 @@
 #include "handoff/trim.h"
 #include "platform/application.h"
 #include "platform/open_address.h"
+#include "platform/user_notice.h"
 
 #include <chrono>
 #include <thread>

@@ -3,8 +3,6 @@
 #include <QProcess>
 #include <QString>
 
-#include <cstdio>
-
 std::optional<PlatformFailure> OpenWithDefaultHandler(TWindowHandle /*owner*/, const std::string& address)
 {
     // One argument of a detached process: no shell sees it, nothing is escaped, nobody waits.
@@ -14,14 +12,4 @@ std::optional<PlatformFailure> OpenWithDefaultHandler(TWindowHandle /*owner*/, c
     if (opener.startDetached())
         return std::nullopt;
     return PlatformFailure { PlatformFailure::Kind::OpenerNotStarted, "xdg-open", opener.errorString().toStdString() };
-}
-
-void WriteNotice(const std::string& line)
-{
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
-
-void ShowFailure(const std::string& line)
-{
-    WriteNotice(line);
 }

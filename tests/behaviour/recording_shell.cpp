@@ -2,6 +2,7 @@
 
 #include "app/main.h"
 #include "platform/open_address.h"
+#include "platform/user_notice.h"
 
 #include <utility>
 
