@@ -7,7 +7,7 @@
 //   msaa-client TITLE press NAME            the named child's default action
 //   msaa-client TITLE press-close-press NAME  a press, the window's close, and a press after it
 
-#include "tests/windows/driver/json.h"
+#include "tests/wine/driver/json.h"
 
 #include <chrono>
 #include <cstdio>
