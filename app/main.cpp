@@ -5,7 +5,8 @@
 #include "handoff/page_address.h"
 #include "handoff/trim.h"
 #include "platform/application.h"
-#include "platform/shell.h"
+#include "platform/open_address.h"
+#include "platform/user_notice.h"
 
 #include <chrono>
 #include <thread>

@@ -1,7 +1,7 @@
 #include "app/main.h"
 #include "app/notices.h"
 #include "platform/application.h"
-#include "platform/shell.h"
+#include "platform/user_notice.h"
 
 int main()
 {

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """The launcher against lean programs of its kind, measured from outside and side by side.
 
-Builds the anchors (target bench-anchors), then on one throwaway X desktop with a session D-Bus
-runs the launcher, a minimal Qt window, a raw Xlib window and, when installed, `zenity --entry`
-in rounds, each in an order shuffled from a printed seed; the first round is a warm-up and is
-dropped. Then each program idle and focused, alone; then the rounds without a window manager,
-and the Windows program against a minimal Win32 window under Wine. Prints medians, spreads, the
-medians of per-round ratios and the targets they are held against; asserts nothing.
+Builds the anchors (target bench-anchors) in a Release build of its own, then on one throwaway X
+desktop with a session D-Bus runs the launcher, a minimal Qt window, a raw Xlib window and, when
+installed, `zenity --entry` in rounds, each in an order shuffled from a printed seed; the first
+round is a warm-up and is dropped. The launcher and the minimal Qt window start again on desktops
+scaled by 1.5 and 2, timed the same way, and under callgrind, whose instruction counts from exec
+to the settled face do not move with the machine's load. Then each program idle and focused,
+alone; then the rounds without a window manager, and the Windows program against a minimal Win32
+window under Wine. Prints medians, spreads, the medians of per-round ratios and the targets they
+are held against; asserts nothing.
 
     bench/launcher_bench.py [--rounds 20] [--idle-seconds 60] [--idle-rounds 2] [--seed N]
-                            [--no-wine] [--launcher PATH] [--windows-launcher PATH]
+                            [--counted-runs 3] [--no-wine] [--launcher PATH]
+                            [--windows-launcher PATH]
 """
 
 import argparse
@@ -29,8 +33,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "desktop"))
 
 from xsession import XSession  # noqa: E402
 
-LINUX = os.path.join(ROOT, "build", "linux")
-WINDOWS = os.path.join(ROOT, "build", "windows")
+LINUX = os.path.join(ROOT, "build", "bench")  # the bench preset: Release, as a user's program is
+WINDOWS = os.path.join(ROOT, "build", "windows")  # Release already
+SCALES = (1, 1.5, 2)
 WATCH = os.path.join(LINUX, "bench", "face-watch")
 SHOWN_TITLE = "Tarnovi Quorian Downloader"
 BUTTON_PIXEL = "228,229"  # in the glow of the lettering: it lightens when pressed
@@ -42,6 +47,17 @@ class Program:
     def __init__(self, name, title, command, press=False):
         self.name, self.title, self.command, self.press = name, title, command, press
         self.face = None
+
+    def counted(self, prefix, out):
+        """The same program under callgrind, with a gdbserver to ask for a count at a moment of
+        our choosing."""
+        return Program(self.name, self.title, ["valgrind", "--tool=callgrind", "--vgdb=yes", f"--vgdb-prefix={prefix}",
+                                               f"--callgrind-out-file={out}", *self.command])
+
+
+def scaled(env, scale):
+    """A desktop scaled by `scale`, the same for every program started in it."""
+    return env if scale == 1 else dict(env, QT_SCALE_FACTOR=str(scale))
 
 
 def build(preset, wanted):
@@ -274,6 +290,34 @@ def idle(programs, env, seconds, count):
     return counts
 
 
+def instructions(program, env, folder, runs):
+    """Instructions from exec to the settled face, counted by callgrind in `runs` starts; the
+    count is taken from outside the moment the watcher sees the face settled."""
+    counts = []
+    for number in range(runs):
+        prefix = os.path.join(folder, f"vgdb-{number}")
+        out = os.path.join(folder, f"callgrind-{number}.out")
+        counted = program.counted(prefix, out)
+        counted.face = program.face
+        run = Run(counted, env)
+        try:
+            pid = run.face()[2]
+            subprocess.run(["callgrind_control", f"--vgdb-prefix={prefix}", "--dump", str(pid)], env=env,
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            counts.append(dumped_instructions(out + ".1"))
+        finally:
+            run.quit()
+    return counts
+
+
+def dumped_instructions(path):
+    with open(path) as dump:
+        for line in dump:
+            if line.startswith(("summary:", "totals:")):
+                return int(line.split()[1])
+    raise RuntimeError(f"no instruction count in {path}")
+
+
 def spread(values):
     values = sorted(v for v in values if v is not None)
     if not values:
@@ -338,6 +382,19 @@ def press_rows(figures, launcher, direct):
     return rows
 
 
+def instruction_rows(counts, launcher, scale):
+    rows = []
+    for name, values in counts.items():
+        low, mid, high = spread(values)
+        ratio = "-"
+        if name != launcher:
+            per_run = spread([a / b for a, b in zip(counts[launcher], values)])
+            ratio = f"{per_run[1]:.3f} ({per_run[0]:.3f}-{per_run[2]:.3f})"
+        rows.append([f"instructions to the settled face at {scale}", name, f"{mid / 1e6:.2f} M",
+                     f"{low / 1e6:.2f} M - {high / 1e6:.2f} M", ratio])
+    return rows
+
+
 def idle_rows(counts, launcher, seconds):
     return (compare(f"wake-ups in {seconds} s idle", "", counts, launcher, "wakeups")
             + compare(f"wake-ups in its last {seconds // 2} s", "", counts, launcher, "later")
@@ -352,7 +409,9 @@ class Targets:
 
     def ratio(self, what, figures, name, key, limit):
         """Given to three places, so that a figure just above its limit does not round onto it."""
-        per_round = ratios(figures, "launcher", name, key)
+        self.spread(what, ratios(figures, "launcher", name, key), limit)
+
+    def spread(self, what, per_round, limit):
         if per_round:
             self.add(what, f"at most {limit:.2f}", f"{per_round[1]:.3f} ({per_round[0]:.3f}-{per_round[2]:.3f})",
                      per_round[1] <= limit)
@@ -387,6 +446,24 @@ def linux_programs(launcher):
     return programs
 
 
+def at_scales(args, env, folder, order, targets):
+    """The launcher and the minimal Qt window at each scale: times and peak RSS in rounds, then
+    instruction counts."""
+    programs = linux_programs(args.launcher)[:2]
+    for scale in SCALES:
+        here = scaled(env, scale)
+        faces = os.path.join(folder, f"at-{scale}")  # each scale's faces apart from the others'
+        os.makedirs(faces)
+        calibrate(programs, here, faces)
+        figures, _ = rounds(programs, here, args.rounds, order)
+        counts = {program.name: instructions(program, here, faces, args.counted_runs) for program in programs}
+        table(f"Scaled by {scale} under openbox, {args.rounds} rounds; callgrind, {args.counted_runs} starts",
+              desktop_rows(figures, "launcher") + instruction_rows(counts, "launcher", scale))
+        targets.spread(f"instructions to the settled face at {scale}, launcher / minimal Qt window",
+                       spread([a / b for a, b in zip(counts["launcher"], counts["minimal Qt window"])]), 1.00)
+        targets.ratio(f"peak RSS at {scale}, launcher / minimal Qt window", figures, "minimal Qt window", "rss", 1.02)
+
+
 def on_linux(args, folder, order, targets):
     programs = linux_programs(args.launcher)
     stand_ins = StandIns()
@@ -399,6 +476,7 @@ def on_linux(args, folder, order, targets):
                   + press_rows(figures, "launcher", direct))
             targets.ratio("settled frame under openbox, launcher / minimal Qt window", figures,
                           "minimal Qt window", "settled", 1.05)
+            at_scales(args, env, folder, order, targets)
             if args.idle_seconds:
                 counts = idle(programs, env, args.idle_seconds, args.idle_rounds)
                 table(f"Idle, {args.idle_rounds} rounds, each program alone and focused",
@@ -415,9 +493,19 @@ def on_linux(args, folder, order, targets):
         stand_ins.remove()
 
 
+def side_by_side(folder, *programs):
+    """Copies of the programs in one folder: Wine maps a program from the file it reads, and how
+    much of it stays in the working set depends on the filesystem it is read from."""
+    copies = os.path.join(folder, "programs")
+    os.makedirs(copies, exist_ok=True)
+    return [shutil.copy(program, copies) for program in programs]
+
+
 def under_wine(args, folder, order, targets):
     prefix = os.path.join(folder, "wineprefix")
     os.makedirs(prefix)
+    launcher, anchor = side_by_side(folder, args.windows_launcher,
+                                    os.path.join(WINDOWS, "bench", "anchor-win32-window.exe"))
     with XSession() as session:
         env = dict(session, WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
                    WINEDLLOVERRIDES="mscoree,mshtml=")
@@ -426,9 +514,8 @@ def under_wine(args, folder, order, targets):
             # Its helpers outlive it, holding whatever output it was given.
             subprocess.run(["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            check=True)
-            programs = [Program("launcher", SHOWN_TITLE, ["wine", args.windows_launcher]),
-                        Program("minimal Win32 window", "Minimal Win32 window",
-                                ["wine", os.path.join(WINDOWS, "bench", "anchor-win32-window.exe")])]
+            programs = [Program("launcher", SHOWN_TITLE, ["wine", launcher]),
+                        Program("minimal Win32 window", "Minimal Win32 window", ["wine", anchor])]
             calibrate(programs, env, folder)
             count = max(5, args.rounds // 2)
             figures, _ = rounds(programs, env, count, order)
@@ -446,6 +533,7 @@ def main():
     parser.add_argument("--idle-seconds", type=int, default=60)
     parser.add_argument("--idle-rounds", type=int, default=2)
     parser.add_argument("--seed", type=int, default=None, help="of the shuffled orders; printed when drawn")
+    parser.add_argument("--counted-runs", type=int, default=3, help="starts under callgrind at each scale")
     parser.add_argument("--no-wine", action="store_true")
     parser.add_argument("--launcher", default=os.path.join(LINUX, "app", "quorian-downloader"))
     parser.add_argument("--windows-launcher", default=os.path.join(WINDOWS, "app", "QuorianDownloader.exe"))
@@ -454,10 +542,10 @@ def main():
         # A session bus of its own, as a desktop has; Qt and GTK use it at start-up.
         os.environ["LAUNCHER_BENCH_BUS"] = "1"
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
-    for tool in ("Xvfb", "openbox", "dbus-run-session"):
+    for tool in ("Xvfb", "openbox", "dbus-run-session", "valgrind", "callgrind_control"):
         if shutil.which(tool) is None:
             sys.exit(f"bench: {tool} is missing; run scripts/setup --bench")
-    build("linux", True)
+    build("bench", True)
     wine = build("windows", not args.no_wine and shutil.which("wine") is not None)
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2**32)
     print(f"{os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f} at the start; order seed {seed}")

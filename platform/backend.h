@@ -1,13 +1,15 @@
 #pragma once
 
 // The contract between the neutral window layer and a backend: everything a backend provides
-// (a native window, a native field, the application, and the shell functions of
-// platform/shell.h), and the one way its events come in, which the neutral layer implements.
-// A form's author never sees it: app/ does not include this.
+// (a native window, a native field, the application, opening an address and telling the user,
+// platform/open_address.h and platform/user_notice.h), what comes in (calls named for what
+// happened, which the neutral layer implements and decides on) and what a backend reads (the
+// layout the form hands it). A form's author never sees it: app/ does not include this.
 
 #include "platform/failure.h"
-#include "platform/shell.h"
+#include "platform/open_address.h"
 #include "platform/types.h"
+#include "platform/user_notice.h"
 
 #include <functional>
 #include <memory>
@@ -20,18 +22,26 @@ struct FormDesign;
 
 // --- What comes in: the neutral layer implements these, a backend reports to them ----------
 
-// A window's events, and what it paints.
+// What a window shows, as its form lays it out: a backend paints from it and tells screen readers
+// of it. The form keeps it for as long as the window lives.
+struct FormLayout {
+    std::vector<TImage*> Pictures; // the picture controls, bottom first
+};
+
+// What happened to a window, as its backend reports it.
 class FormEvents {
 public:
-    // The picture controls, bottom first, as the backend paints them.
-    virtual const std::vector<TImage*>& Images() const = 0;
     // While the window is shown for the first time, before it is first drawn.
     virtual void Showing() = 0;
     virtual void MouseDown(TPoint at, bool secondOfDoubleClick) = 0;
     virtual void MouseUp(TPoint at) = 0;
-    // A complete click on a picture control, whether the mouse made it or assistive technology
-    // pressed it.
-    virtual void Click(TImage& image) = 0;
+    // Assistive technology asked for a picture control to be pressed. It is carried out in a turn
+    // of the event loop of its own, which the window is asked for (NativeWindow::AskForTurn).
+    virtual void PressAsked(TImage& image) = 0;
+    // The turn the window asked for has come.
+    virtual void TurnCame() = 0;
+    // The window was closed: by its user, the window manager or the system.
+    virtual void Closed() = 0;
 
 protected:
     ~FormEvents() = default;
@@ -76,6 +86,8 @@ public:
     virtual void Invalidate(const TRect& area) = 0;
     // Carries out the pending repaints at once, so that they reach the screen now.
     virtual void UpdateNow() = 0;
+    // Reports TurnCame once, from the event loop, after what is already waiting there.
+    virtual void AskForTurn() = 0;
     virtual TWindowHandle Handle() const = 0;
     // The platform's standard error box over the window; returns once it is closed.
     virtual void ShowErrorBox(const std::string& title, const std::string& message) = 0;
@@ -97,8 +109,9 @@ public:
 
 // Brings up the windowing system.
 std::unique_ptr<NativeApplication> CreateNativeApplication();
-// A window from its design, still hidden.
-std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormDesign& design);
+// A window from its design, still hidden, showing what the layout holds.
+std::unique_ptr<NativeWindow> CreateNativeWindow(
+    FormEvents& events, const FormDesign& design, const FormLayout& layout);
 
 // --- What the neutral layer offers a backend ------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "platform/pictures.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <string>
 #include <utility>
@@ -63,8 +64,6 @@ struct TForm::Events final : FormEvents {
     {
     }
 
-    const std::vector<TImage*>& Images() const override { return Form.images_; }
-
     void Showing() override
     {
         if (Form.OnShow)
@@ -74,27 +73,67 @@ struct TForm::Events final : FormEvents {
     void MouseDown(TPoint at, bool secondOfDoubleClick) override
     {
         // The second press of a double click is not the start of a click.
-        Form.mouseDownOn_ = secondOfDoubleClick ? nullptr : ImageAt(Form.images_, at);
+        MouseDownOn = secondOfDoubleClick ? nullptr : ImageAt(Form.layout_->Pictures, at);
     }
 
     void MouseUp(TPoint at) override
     {
-        TImage* pressed = std::exchange(Form.mouseDownOn_, nullptr);
+        TImage* pressed = std::exchange(MouseDownOn, nullptr);
         if (pressed && pressed->BoundsRect.Contains(at))
             Click(*pressed);
     }
 
-    void Click(TImage& image) override
+    // One press a turn, so that whatever comes in meanwhile, a close above all, is seen between
+    // them; once the window is closed, none is taken.
+    void PressAsked(TImage& image) override
+    {
+        if (WindowClosed)
+            return;
+        PressesAsked.push_back(&image);
+        if (PressesAsked.size() == 1)
+            Form.native_->AskForTurn();
+    }
+
+    void TurnCame() override
+    {
+        if (PressesAsked.empty())
+            return;
+        RunFirstPress();
+        if (!PressesAsked.empty())
+            Form.native_->AskForTurn();
+    }
+
+    // Presses asked for before the close still run, in order, as mouse clicks queued before it
+    // do; after it none does, and nothing holds up the end of the program.
+    void Closed() override
+    {
+        while (!PressesAsked.empty())
+            RunFirstPress();
+        WindowClosed = true;
+    }
+
+    void RunFirstPress()
+    {
+        TImage& image = *PressesAsked.front();
+        PressesAsked.pop_front();
+        Click(image);
+    }
+
+    void Click(TImage& image)
     {
         if (image.OnClick)
             Dispatch(*Form.native_, [&] { image.OnClick(&image); });
     }
 
     TForm& Form;
+    TImage* MouseDownOn = nullptr;
+    std::deque<TImage*> PressesAsked;
+    bool WindowClosed = false;
 };
 
 TForm::TForm()
-    : events_(std::make_unique<Events>(*this))
+    : layout_(std::make_unique<FormLayout>())
+    , events_(std::make_unique<Events>(*this))
 {
 }
 
@@ -130,7 +169,7 @@ void TForm::LoadDesign(std::string_view designFile, const Published& published)
     const FormDesign design = ReadDesign(DesignText(designFile), designFile);
     const DesignPictures pictures = LoadPictures(design, { EmbeddedFile, EmbeddedDoubleSize });
     CheckBindings(design, published);
-    native_ = CreateNativeWindow(*events_, design);
+    native_ = CreateNativeWindow(*events_, design, *layout_);
     OnShow = BoundHandler<TNotifyEvent>(published, design.OnShow);
     for (const auto& control : design.Controls)
         std::visit(Overloaded {
@@ -141,7 +180,7 @@ void TForm::LoadDesign(std::string_view designFile, const Published& published)
                            made->Picture.OnChange = [this, at = made->BoundsRect] { native_->Invalidate(at); };
                            made->OnClick = BoundHandler<TNotifyEvent>(published, image.OnClick);
                            BindField(published, image.Name, made.get());
-                           images_.push_back(made.get());
+                           layout_->Pictures.push_back(made.get());
                            controls_.push_back(std::move(made));
                        },
                        [&](const EditDesign& edit) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class NativeWindow;
+struct FormLayout;
 
 // What a form class offers its design to bind by name: its control fields and its handlers.
 struct Published {
@@ -39,11 +40,10 @@ protected:
     void LoadDesign(std::string_view designFile, const Published& published);
 
 private:
-    struct Events; // what the window reports, and what it paints
+    struct Events; // what the window reports, and what is decided on it
 
     std::vector<std::unique_ptr<TControl>> controls_;
-    std::vector<TImage*> images_; // bottom first
+    std::unique_ptr<FormLayout> layout_;
     std::unique_ptr<Events> events_;
     std::unique_ptr<NativeWindow> native_; // the window goes first, with the native fields in it
-    TImage* mouseDownOn_ = nullptr;
 };

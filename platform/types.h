@@ -22,6 +22,11 @@ struct TPoint {
     int Y = 0;
 };
 
+struct TSize {
+    int Width = 0;
+    int Height = 0;
+};
+
 struct TRect {
     int Left = 0;
     int Top = 0;

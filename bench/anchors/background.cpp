@@ -2,22 +2,29 @@
 
 #include <cstddef>
 
-// The picture's bytes, in the read-only data of the program, as the launcher has its own.
+// The pictures' bytes, in the read-only data of the program, as the launcher has its own.
 asm(".section .rodata\n"
     ".balign 4\n"
     "anchorBackgroundBmp:\n"
     ".incbin \"" BACKGROUND_BMP "\"\n"
     "anchorBackgroundBmpEnd:\n"
+    ".balign 4\n"
+    "anchorBackground2xBmp:\n"
+    ".incbin \"" BACKGROUND_2X_BMP "\"\n"
+    "anchorBackground2xBmpEnd:\n"
     ".previous\n");
 extern "C" const unsigned char anchorBackgroundBmp[];
 extern "C" const unsigned char anchorBackgroundBmpEnd[];
+extern "C" const unsigned char anchorBackground2xBmp[];
+extern "C" const unsigned char anchorBackground2xBmpEnd[];
 
-std::vector<std::uint32_t> BackgroundPixels()
+std::vector<std::uint32_t> BackgroundPixels(bool doubleSize)
 {
-    const unsigned char* file = anchorBackgroundBmp;
-    const auto size = static_cast<std::size_t>(anchorBackgroundBmpEnd - anchorBackgroundBmp);
-    constexpr auto width = static_cast<std::size_t>(kBackgroundWidth);
-    constexpr auto height = static_cast<std::size_t>(kBackgroundHeight);
+    const unsigned char* file = doubleSize ? anchorBackground2xBmp : anchorBackgroundBmp;
+    const auto size = static_cast<std::size_t>((doubleSize ? anchorBackground2xBmpEnd : anchorBackgroundBmpEnd) - file);
+    const auto factor = static_cast<std::size_t>(doubleSize ? 2 : 1);
+    const auto width = factor * kBackgroundWidth;
+    const auto height = factor * kBackgroundHeight;
     std::vector<std::uint32_t> pixels(width * height);
     if (size < 54)
         return pixels;

@@ -1,7 +1,8 @@
 // The leanest Qt Widgets window of the launcher's kind, to measure the launcher against: a fixed
 // window that paints the same background picture, embedded and converted by the program itself
 // as the launcher has it (no image-format plugin is looked for), and a frameless line edit with
-// the prompt.
+// the prompt. On a screen scaled above 1 it paints the double-size picture, smoothly reduced where
+// the scale is below 2, as the launcher shows it.
 
 #include "background.h"
 
@@ -18,11 +19,12 @@ namespace {
 
 class Window : public QWidget {
 public:
-    Window()
-        : pixels_(BackgroundPixels())
-        , background_(
-              reinterpret_cast<const uchar*>(pixels_.data()), kBackgroundWidth, kBackgroundHeight, QImage::Format_RGB32)
+    explicit Window(bool doubleSize)
+        : pixels_(BackgroundPixels(doubleSize))
+        , background_(reinterpret_cast<const uchar*>(pixels_.data()), (doubleSize ? 2 : 1) * kBackgroundWidth,
+              (doubleSize ? 2 : 1) * kBackgroundHeight, QImage::Format_RGB32)
     {
+        background_.setDevicePixelRatio(doubleSize ? 2 : 1);
         setWindowTitle(QStringLiteral("Minimal Qt window"));
         setFixedSize(kBackgroundWidth, kBackgroundHeight);
         auto* field = new QLineEdit(QStringLiteral("Enter Key Here...."), this);
@@ -38,7 +40,8 @@ protected:
     void paintEvent(QPaintEvent* /*event*/) override
     {
         QPainter painter(this);
-        painter.drawImage(0, 0, background_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), background_);
     }
 
 private:
@@ -51,7 +54,7 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Window window;
+    Window window(app.devicePixelRatio() > 1);
     window.show();
     return QApplication::exec();
 }

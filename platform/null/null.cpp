@@ -64,8 +64,9 @@ void NullField::Key(Word key, TShiftState shift)
         Reached.push_back(key);
 }
 
-NullWindow::NullWindow(FormEvents& events, const FormDesign& design)
+NullWindow::NullWindow(FormEvents& events, const FormDesign& design, const FormLayout& layout)
     : Events(events)
+    , layout_(layout)
     , caption_(design.Caption)
     , handle_(Windows().empty() ? 1 : Windows().rbegin()->first + 1)
 {
@@ -100,6 +101,12 @@ void NullWindow::UpdateNow()
         Record({ NullRecord::Kind::Paint, area, TopmostPicture(area) });
 }
 
+void NullWindow::RunTurns()
+{
+    for (; turnsAsked_ > 0; --turnsAsked_)
+        Events.TurnCame();
+}
+
 void NullWindow::ShowErrorBox(const std::string& title, const std::string& message)
 {
     Record({ NullRecord::Kind::ErrorBox, {}, nullptr, title + ": " + message });
@@ -114,7 +121,7 @@ std::unique_ptr<NativeField> NullWindow::CreateField(FieldEvents& events, const 
 
 const TBitmap* NullWindow::TopmostPicture(const TRect& area) const
 {
-    const auto& images = Events.Images();
+    const auto& images = layout_.Pictures;
     const auto top = std::find_if(images.rbegin(), images.rend(), [&](const TImage* image) {
         return image->Visible && image->Picture.Bitmap() != nullptr && Overlap(image->BoundsRect, area);
     });
@@ -126,9 +133,9 @@ std::unique_ptr<NativeApplication> CreateNativeApplication()
     return std::make_unique<NullApplication>();
 }
 
-std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormDesign& design)
+std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormDesign& design, const FormLayout& layout)
 {
-    return std::make_unique<NullWindow>(events, design);
+    return std::make_unique<NullWindow>(events, design, layout);
 }
 
 std::optional<PlatformFailure> OpenWithDefaultHandler(TWindowHandle /*owner*/, const std::string& address)

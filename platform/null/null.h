@@ -44,7 +44,7 @@ public:
 
 class NullWindow final : public NativeWindow {
 public:
-    NullWindow(FormEvents& events, const FormDesign& design);
+    NullWindow(FormEvents& events, const FormDesign& design, const FormLayout& layout);
     ~NullWindow() override;
     NullWindow(const NullWindow&) = delete;
     NullWindow& operator=(const NullWindow&) = delete;
@@ -57,9 +57,15 @@ public:
     void Invalidate(const TRect& area) override;
     // Paints what is pending: records the area with the picture it then shows.
     void UpdateNow() override;
+    void AskForTurn() override { ++turnsAsked_; }
     TWindowHandle Handle() const override { return handle_; }
     void ShowErrorBox(const std::string& title, const std::string& message) override;
     std::unique_ptr<NativeField> CreateField(FieldEvents& events, const EditDesign& design) override;
+
+    // The turns asked for, one after another, as an event loop gives them; a turn may ask for
+    // another.
+    void RunTurns();
+    const FormLayout& Layout() const { return layout_; }
 
     FormEvents& Events;
     std::vector<NullField*> Fields; // owned by their controls
@@ -68,6 +74,8 @@ public:
 private:
     const TBitmap* TopmostPicture(const TRect& area) const;
 
+    const FormLayout& layout_;
+    int turnsAsked_ = 0;
     std::string caption_;
     TWindowHandle handle_;
     std::vector<TRect> pending_;

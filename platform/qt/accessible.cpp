@@ -70,7 +70,7 @@ public:
     void doAction(const QString& actionName) override
     {
         if (actionName == pressAction())
-            form_.AskForClick(image_);
+            form_.Events().PressAsked(image_);
     }
 
 private:
@@ -125,7 +125,7 @@ private:
     std::vector<TImage*> ClickablePictures() const
     {
         std::vector<TImage*> pictures;
-        const auto& images = form_.Events().Images();
+        const auto& images = form_.Layout().Pictures;
         std::copy_if(images.begin(), images.end(), std::back_inserter(pictures),
             [](const TImage* image) { return image->Visible && image->OnClick; });
         return pictures;

@@ -1,4 +1,5 @@
 #include "platform/embedded.h"
+#include "platform/placement.h"
 #include "platform/qt/accessible.h"
 #include "platform/qt/native.h"
 
@@ -84,60 +85,25 @@ TPoint PointOf(const QMouseEvent* event)
     return { p.x(), p.y() };
 }
 
-// Screens scaled above 1 get the picture drawn at twice the size where the program carries one;
-// painted at the design's size, it is shown pixel for pixel at 2 and smoothly reduced at 1.5.
-const TBitmap& PictureFor(const TBitmap& bitmap, qreal ratio)
+// The desktop's device pixels for a window's logical ones, as the toolkit scales them.
+TScale ScaleOf(qreal ratio)
 {
-    return ratio > 1 && bitmap.DoubleSize() != nullptr ? *bitmap.DoubleSize() : bitmap;
+    return TScale(qRound(ratio * TScale::kDesignDpi));
 }
 
-// The client area's place for the whole frame to sit at the desktop's centre. Worked out in
-// device pixels, the unit of the desktop and of the frame, and only then turned into the
-// logical pixels that windows are placed in.
-QPoint CentredClientAt(QSize desktop, QSize client, const QMargins& frame, qreal ratio)
+// The converted pixels as they are, not copied: the picture outlives every paint of it.
+QImage Wrapped(const TScreenPicture& shown)
 {
-    const QSize outer = client.grownBy(frame);
-    const QPoint frameAt(
-        std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
-    return (QPointF(frameAt + QPoint(frame.left(), frame.top())) / ratio).toPoint();
-}
-
-// The stored rows are bottom-up blue-green-red; the screen takes 32-bit pixels top row first.
-QImage ScreenImage(const TBitmap& bitmap)
-{
-    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-    const auto pixels = bitmap.Pixels();
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const std::uint8_t* from = pixels.data() + static_cast<std::size_t>(bitmap.Height() - 1 - y) * bitmap.Stride();
-        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < bitmap.Width(); ++x, from += 3)
-            to[x] = qRgb(from[2], from[1], from[0]);
-    }
-    return image;
+    return { reinterpret_cast<const uchar*>(shown.Pixels().data()), shown.Width(), shown.Height(),
+        static_cast<qsizetype>(shown.Width()) * 4, QImage::Format_RGB32 };
 }
 
 } // namespace
 
-void ScreenPictures::Load(const std::vector<TImage*>& images, qreal ratio)
-{
-    for (const TImage* image : images)
-        if (const TBitmap* bitmap = image->Picture.Bitmap())
-            Of(PictureFor(*bitmap, ratio));
-    // Converted, the embedded pictures are not read again until a picture changes.
-    DropEmbeddedPages();
-}
-
-const QImage& ScreenPictures::Of(const TBitmap& bitmap)
-{
-    auto known = images_.find(&bitmap);
-    if (known == images_.end())
-        known = images_.emplace(&bitmap, ScreenImage(bitmap)).first;
-    return known->second;
-}
-
-FormWidget::FormWidget(FormEvents& events, const FormDesign& design)
+FormWidget::FormWidget(FormEvents& events, const FormDesign& design, const FormLayout& layout)
     : QWidget(nullptr, FlagsOf(design))
     , events_(events)
+    , layout_(layout)
 {
     InstallAccessibleForms(); // before anything asks the toolkit about this widget
     setWindowTitle(QString::fromStdString(design.Caption));
@@ -155,38 +121,19 @@ FormWidget::FormWidget(FormEvents& events, const FormDesign& design)
     // made where it stays.
     if (frame_ && !frame_->Asked())
         PlaceAtDesktopCentre(*frame_);
-    nextAskedClick_.setSingleShot(true);
-    nextAskedClick_.callOnTimeout([this] { RunAskedClick(); });
+    turn_.setSingleShot(true);
+    turn_.callOnTimeout([this] { events_.TurnCame(); });
 }
 
-void FormWidget::AskForClick(TImage& image)
+void FormWidget::AskForTurn()
 {
-    if (closed_)
-        return;
-    clicksAsked_.push_back(&image);
-    nextAskedClick_.start(0);
-}
-
-// One click a turn, so that whatever comes in meanwhile, a close above all, is seen between them.
-void FormWidget::RunAskedClick()
-{
-    if (clicksAsked_.empty())
-        return;
-    TImage& image = *clicksAsked_.front();
-    clicksAsked_.pop_front();
-    events_.Click(image);
-    if (!clicksAsked_.empty())
-        nextAskedClick_.start(0);
+    turn_.start(0);
 }
 
 void FormWidget::closeEvent(QCloseEvent* event)
 {
-    // Clicks asked for before the close still run, in order, as mouse clicks queued before it
-    // do; after it none does, and nothing holds up the end of the program.
-    while (!clicksAsked_.empty())
-        RunAskedClick();
-    nextAskedClick_.stop();
-    closed_ = true;
+    events_.Closed();
+    turn_.stop(); // nothing holds up the end of the program
     QWidget::closeEvent(event);
 }
 
@@ -207,33 +154,48 @@ void FormWidget::paintEvent(QPaintEvent* event)
 {
     pending_ -= event->region();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(event->rect(), palette().window());
+    // From here on in device pixels, which the pictures are converted to: each is copied pixel for
+    // pixel, at its natural size from the control's top left, clipped to the control.
+    const qreal ratio = devicePixelRatioF();
+    pictures_.SetScale(ScaleOf(ratio));
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     // Pictures are never taken as opaque: each repaint goes from the bottom up.
-    for (const TImage* image : events_.Images()) {
+    for (const TImage* image : layout_.Pictures) {
         const TBitmap* bitmap = image->Picture.Bitmap();
         if (!image->Visible || bitmap == nullptr)
             continue;
-        const QRect bounds = ToQRect(image->BoundsRect);
-        painter.setClipRect(bounds);
-        painter.drawImage(QRect(bounds.topLeft(), QSize(bitmap->Width(), bitmap->Height())),
-            pictures_.Of(PictureFor(*bitmap, devicePixelRatioF())));
+        const TRect bounds = pictures_.Scale().ToDevice(image->BoundsRect);
+        painter.setClipRect(ToQRect(bounds));
+        painter.drawImage(QPoint(bounds.Left, bounds.Top), Wrapped(pictures_.Of(*bitmap)));
     }
 }
 
+// Worked out in device pixels, the unit of the desktop and of the frame, and only then turned
+// into the logical pixels that windows are placed in.
 void FormWidget::PlaceAtDesktopCentre(const FrameExtentsRequest& frameRequest)
 {
     const qreal ratio = devicePixelRatioF();
     const QSize desktop
         = DesktopSizeInDevicePixels().value_or(QGuiApplication::primaryScreen()->virtualGeometry().size() * ratio);
     const QMargins frame = frameRequest.Await().value_or(QMargins());
-    setGeometry(QRect(CentredClientAt(desktop, size() * ratio, frame, ratio), size()));
+    const QSize client = size() * ratio;
+    const TPoint at = CentredClientAt({ 0, 0, desktop.width(), desktop.height() }, { client.width(), client.height() },
+        { frame.left(), frame.top(), frame.right(), frame.bottom() });
+    setGeometry(QRect((QPointF(at.X, at.Y) / ratio).toPoint(), size()));
     placed_ = true;
 }
 
 void FormWidget::Show()
 {
-    pictures_.Load(events_.Images(), devicePixelRatioF()); // while the window manager answers the frame request
+    // Converted while the window manager answers the frame request, before the first paint
+    // needs them: the pictures shown and those held for later.
+    pictures_.SetScale(ScaleOf(devicePixelRatioF()));
+    for (const TImage* image : layout_.Pictures)
+        if (const TBitmap* bitmap = image->Picture.Bitmap())
+            pictures_.Of(*bitmap);
+    // Converted, the embedded pictures are not read again until a picture changes.
+    DropEmbeddedPages();
     if (frame_ && !placed_)
         PlaceAtDesktopCentre(*frame_);
     show();
@@ -286,9 +248,9 @@ void FormWidget::ShowErrorBox(const std::string& title, const std::string& messa
     activateWindow();
 }
 
-std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormDesign& design)
+std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormDesign& design, const FormLayout& layout)
 {
-    return std::make_unique<FormWidget>(events, design);
+    return std::make_unique<FormWidget>(events, design, layout);
 }
 
 QWidget& WidgetOf(const TForm& form)

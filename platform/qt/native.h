@@ -1,10 +1,25 @@
 #pragma once
 
 // The Qt shapes behind the neutral classes; only this backend sees them.
+//
+// | what backend.h asks for         | here                                                   |
+// |---------------------------------|--------------------------------------------------------|
+// | NativeWindow                    | FormWidget: a fixed QWidget painting the form's layout |
+// | NativeField                     | KeyField, a flat QLineEdit                             |
+// | NativeApplication               | QApplication; no window of its own (Handle() is 0)     |
+// | AskForTurn                      | a zero-time single-shot timer                          |
+// | desktop area, frame margins     | the X root window, the window manager's frame extents  |
+// | OpenWithDefaultHandler          | xdg-open, started detached                             |
+// | WriteNotice, ShowFailure        | standard error                                         |
+// | screen readers                  | AT-SPI through the toolkit's accessibility bridge      |
+//
+// Where it differs: the field reports FocusLost; the scale is the toolkit's device pixel
+// ratio, the same for the whole program.
 
 #include "platform/backend.h"
 #include "platform/design.h"
 #include "platform/form.h"
+#include "platform/screen_picture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -14,8 +29,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,24 +55,11 @@ private:
     std::uint32_t extents_ = 0;
 };
 
-// Each picture converted once to the form the screen takes, 32-bit pixels with the top row
-// first, so that a paint is a plain copy.
-class ScreenPictures {
-public:
-    // Converts the pictures of these controls, shown or held, in the size that a screen of this
-    // device pixel ratio is painted with, before the first paint needs them.
-    void Load(const std::vector<TImage*>& images, qreal ratio);
-    const QImage& Of(const TBitmap& bitmap);
-
-private:
-    std::map<const TBitmap*, QImage> images_;
-};
-
 // The launcher window: paints its picture controls itself, bottom first, and hands mouse
 // input to the neutral form, which decides what is a click.
 class FormWidget : public QWidget, public NativeWindow {
 public:
-    FormWidget(FormEvents& events, const FormDesign& design);
+    FormWidget(FormEvents& events, const FormDesign& design, const FormLayout& layout);
 
     std::string Caption() const override;
     void SetCaption(const std::string& caption) override;
@@ -67,14 +67,13 @@ public:
     void Show() override;
     void Invalidate(const TRect& area) override;
     void UpdateNow() override;
+    void AskForTurn() override;
     TWindowHandle Handle() const override;
     void ShowErrorBox(const std::string& title, const std::string& message) override;
     std::unique_ptr<NativeField> CreateField(FieldEvents& events, const EditDesign& design) override;
 
     FormEvents& Events() const { return events_; }
-    // A click asked for by assistive technology: run from the event loop in its turn, as a mouse
-    // click is; once the window is closed nothing more is asked.
-    void AskForClick(TImage& image);
+    const FormLayout& Layout() const { return layout_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,17 +85,15 @@ protected:
 
 private:
     void PlaceAtDesktopCentre(const FrameExtentsRequest& frameRequest);
-    void RunAskedClick();
 
     FormEvents& events_;
+    const FormLayout& layout_;
     QRegion pending_;
     ScreenPictures pictures_;
     bool placed_ = false;
     // Held by a window centred on the desktop: asked early, answered while the window is built.
     std::optional<FrameExtentsRequest> frame_;
-    std::deque<TImage*> clicksAsked_;
-    QTimer nextAskedClick_;
-    bool closed_ = false;
+    QTimer turn_;
 };
 
 // The whole desktop, all monitors, in device pixels; nullopt off X11.

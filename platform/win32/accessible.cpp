@@ -281,7 +281,7 @@ public:
     ClientObject(Win32Window& form, IAccessible* standard)
         : Delegating(standard)
         , form_(form)
-        , window_(form.Window)
+        , window_(form.Window())
     {
     }
 
@@ -383,7 +383,7 @@ public:
             child, [&] { return Delegating::accLocation(left, top, width, height, child); },
             [&](IAccessible& field) { return field.accLocation(left, top, width, height, Self()); },
             [&](const TImage& image, WPARAM) {
-                const TRect device = form_.Scale.ToDevice(image.BoundsRect);
+                const TRect device = form_.Scale().ToDevice(image.BoundsRect);
                 POINT origin { device.Left, device.Top };
                 ClientToScreen(window_, &origin);
                 *left = origin.x;
@@ -404,7 +404,7 @@ public:
         if (!PtInRect(&client, at))
             return Nothing(found);
         // Over the whole control rectangle, in design pixels, as clicks count.
-        const TPoint design = form_.Scale.ToDesign(TPoint { at.x, at.y });
+        const TPoint design = form_.Scale().ToDesign(TPoint { at.x, at.y });
         for (const FieldPlace* field : Fields())
             if (field->Bounds.Contains(design))
                 return Object(FieldObjectOf(*field), found);
@@ -447,7 +447,7 @@ private:
     std::vector<const FieldPlace*> Fields() const
     {
         std::vector<const FieldPlace*> fields;
-        for (const FieldPlace& field : form_.Fields)
+        for (const FieldPlace& field : form_.Fields())
             if (field.Visible)
                 fields.push_back(&field);
         return fields;
@@ -457,7 +457,7 @@ private:
     std::vector<std::pair<const TImage*, WPARAM>> Buttons() const
     {
         std::vector<std::pair<const TImage*, WPARAM>> buttons;
-        const auto& images = form_.Events.Images();
+        const auto& images = form_.Layout().Pictures;
         for (std::size_t i = 0; i < images.size(); ++i)
             if (images[i]->Visible && images[i]->OnClick)
                 buttons.emplace_back(images[i], i);
@@ -493,10 +493,10 @@ namespace {
 
 ClientObject* ClientObjectOf(Win32Window& form)
 {
-    if (form.Accessible == nullptr && LoadRuntime() != nullptr)
-        if (IAccessible* standard = StandardObject(form.Window))
-            form.Accessible = new ClientObject(form, standard);
-    return form.Accessible;
+    if (form.Accessible() == nullptr && LoadRuntime() != nullptr)
+        if (IAccessible* standard = StandardObject(form.Window()))
+            form.SetAccessible(new ClientObject(form, standard));
+    return form.Accessible();
 }
 
 LRESULT Hand(IAccessible* object, WPARAM wParam)
@@ -516,7 +516,7 @@ LRESULT AnswerObjectRequest(Win32Window& form, HWND field, WPARAM wParam, LPARAM
     if (!AsksForClientObject(lParam))
         return 0;
     ClientObject* client = ClientObjectOf(form);
-    for (const FieldPlace& place : form.Fields)
+    for (const FieldPlace& place : form.Fields())
         if (client != nullptr && place.Window == field)
             return Hand(client->FieldObjectOf(place), wParam);
     return 0;
@@ -524,8 +524,9 @@ LRESULT AnswerObjectRequest(Win32Window& form, HWND field, WPARAM wParam, LPARAM
 
 void DisconnectAccessible(Win32Window& form)
 {
-    if (form.Accessible != nullptr) {
-        form.Accessible->Disconnect();
-        std::exchange(form.Accessible, nullptr)->Release();
+    if (ClientObject* object = form.Accessible()) {
+        form.SetAccessible(nullptr);
+        object->Disconnect();
+        object->Release();
     }
 }

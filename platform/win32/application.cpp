@@ -104,9 +104,7 @@ public:
             state.ShowMainFormOnRestore = true;
             ShowWindow(state.Window, SW_SHOWMINNOACTIVE);
         } else {
-            Win32Window& form = *Win32Window::Of(state.Main);
-            form.ShowCommand = show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-            form.Show();
+            Win32Window::Of(state.Main)->ShowAs(show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
         }
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {

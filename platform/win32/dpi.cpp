@@ -44,12 +44,12 @@ TScale ScaleOf(HWND window)
     return dpi != 0 ? TScale(static_cast<int>(dpi)) : SystemScale();
 }
 
-SIZE OuterSize(SIZE client, DWORD style, TScale scale)
+TFrameMargins FrameOf(DWORD style, TScale scale)
 {
     using ForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
     static const auto forDpi = UserCall<ForDpi>("AdjustWindowRectExForDpi");
-    RECT outer { 0, 0, client.cx, client.cy };
+    RECT outer {};
     if (forDpi == nullptr || !forDpi(&outer, style, FALSE, 0, static_cast<UINT>(scale.Dpi())))
         AdjustWindowRectEx(&outer, style, FALSE, 0);
-    return { outer.right - outer.left, outer.bottom - outer.top };
+    return { -outer.left, -outer.top, outer.right, outer.bottom };
 }

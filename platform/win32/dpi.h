@@ -4,6 +4,7 @@
 // versions than the program runs on, so each is looked up when first needed and stood in for
 // where the system lacks it.
 
+#include "platform/placement.h"
 #include "platform/scale.h"
 
 #include <windows.h>
@@ -14,6 +15,5 @@ void DeclareDpiAwareness();
 // The density a window is shown at; before there is a window, that of the primary monitor.
 TScale ScaleOf(HWND window);
 TScale SystemScale();
-// The outer size of a window whose client area has the given size in device pixels, with the
-// frame the system draws at that density.
-SIZE OuterSize(SIZE client, DWORD style, TScale scale);
+// The frame the system draws around the client area of a window of this style, at that density.
+TFrameMargins FrameOf(DWORD style, TScale scale);

@@ -27,8 +27,8 @@ public:
 
     void Focus() override
     {
-        form_.ActiveControl = window_;
-        if (GetActiveWindow() == form_.Window)
+        form_.SetActiveControl(window_);
+        if (GetActiveWindow() == form_.Window())
             SetFocus(window_);
     }
 
@@ -65,7 +65,7 @@ Field::Field(FieldEvents& events, Win32Window& form, const EditDesign& design)
     , form_(form)
 {
     const DWORD exStyle = design.BorderStyle == TBorderStyle::bsSingle ? WS_EX_CLIENTEDGE : 0;
-    window_ = CreateWindowExW(exStyle, L"EDIT", Utf16(design.Text).c_str(), StyleOf(design), 0, 0, 0, 0, form.Window,
+    window_ = CreateWindowExW(exStyle, L"EDIT", Utf16(design.Text).c_str(), StyleOf(design), 0, 0, 0, 0, form.Window(),
         nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr)
         FailToCreate("the key field");
@@ -117,11 +117,11 @@ LRESULT Field::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-void PlaceField(const Win32Window& form, const FieldPlace& field)
+void Win32Window::PlaceField(const FieldPlace& field) const
 {
-    const TRect bounds = form.Scale.ToDevice(field.Bounds);
+    const TRect bounds = Scale().ToDevice(field.Bounds);
     MoveWindow(field.Window, bounds.Left, bounds.Top, bounds.Width, bounds.Height, TRUE);
-    SendMessageW(field.Window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font), TRUE);
+    SendMessageW(field.Window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
     // After the font, which brings its own margins: the text starts right at the field's edge.
     SendMessageW(field.Window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
 }

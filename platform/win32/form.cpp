@@ -1,3 +1,4 @@
+#include "platform/placement.h"
 #include "platform/win32/accessible.h"
 #include "platform/win32/native.h"
 #include "platform/win32/utf16.h"
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuorianForm";
+// The turn of the message loop that the form asked for.
+constexpr UINT kTurn = WM_APP + 2;
 
 int SystemColourOf(TColor colour)
 {
@@ -53,88 +56,13 @@ HFONT FontOf(const TFontDesign& font, TScale scale)
         DEFAULT_PITCH | FF_DONTCARE, Utf16(font.Name).c_str());
 }
 
-// The mouse in the design's pixels, whatever the screen's scale.
-TPoint PointOf(const Win32Window& form, LPARAM lParam)
+void RegisterFormClass(WNDPROC proc)
 {
-    return form.Scale.ToDesign(TPoint { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
-}
-
-// Left-button input goes to the neutral form, which decides what is a click; the capture lets
-// a release outside the window be seen too.
-void Mouse(Win32Window& form, HWND window, UINT message, LPARAM lParam)
-{
-    if (message == WM_LBUTTONUP) {
-        ReleaseCapture();
-        form.Events.MouseUp(PointOf(form, lParam));
-    } else {
-        SetCapture(window);
-        form.Events.MouseDown(PointOf(form, lParam), message == WM_LBUTTONDBLCLK);
-    }
-}
-
-// A press that assistive technology asked for runs the click as the mouse's would; once the
-// window is closed, none runs.
-void PressFromAssistiveTechnology(Win32Window& form, WPARAM place)
-{
-    const auto& images = form.Events.Images();
-    if (!form.Closed && place < images.size())
-        form.Events.Click(*images[place]);
-}
-
-bool Handle(Win32Window& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
-{
-    result = 0;
-    switch (message) {
-    case WM_ERASEBKGND: result = 1; return true; // painting covers it all
-    case WM_PAINT: PaintForm(form, window); return true;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP: Mouse(form, window, message, lParam); return true;
-    case WM_ACTIVATE: {
-        // The system would focus the window itself; the focus belongs to its active control.
-        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && form.ActiveControl != nullptr) {
-            SetFocus(form.ActiveControl);
-            return true;
-        }
-        return false;
-    }
-    case WM_CLOSE:
-        if (window == MainWindow()) {
-            form.Closed = true;
-            PostQuitMessage(0);
-        }
-        return true;
-    case WM_GETDPISCALEDSIZE:
-        // The size for the other density is the design's at that scale, not a stretched one.
-        *reinterpret_cast<SIZE*>(lParam) = form.OuterSize(TScale(static_cast<int>(wParam)));
-        result = TRUE;
-        return true;
-    case WM_DPICHANGED: form.Rescale(TScale(LOWORD(wParam)), reinterpret_cast<const RECT*>(lParam)); return true;
-    case WM_GETOBJECT: result = AnswerObjectRequest(form, wParam, lParam); return result != 0;
-    case kAccessiblePress: PressFromAssistiveTechnology(form, wParam); return true;
-    default: return false;
-    }
-}
-
-LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    Win32Window* form = Win32Window::Of(window);
-    LRESULT result;
-    if (form != nullptr && Handle(*form, window, message, wParam, lParam, result))
-        return result;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-void RegisterFormClass()
-{
-    static const bool registered = [] {
+    static const bool registered = [proc] {
         WNDCLASSEXW windowClass {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = FormProc;
+        windowClass.lpfnWndProc = proc;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         // The window has no icon of its own: it shows the application's.
         windowClass.hIcon = ProgramIcon(SM_CXICON);
@@ -147,46 +75,104 @@ void RegisterFormClass()
         FailToCreate("the launcher window");
 }
 
-// Over the virtual screen that spans all monitors, rounded toward zero, never off its top left;
-// in device pixels, with the frame the system draws at the window's scale.
-void PlaceAtDesktopCentre(const Win32Window& form)
-{
-    const SIZE outer = form.OuterSize(form.Scale);
-    const int left = (GetSystemMetrics(SM_CXVIRTUALSCREEN) - outer.cx) / 2;
-    const int top = (GetSystemMetrics(SM_CYVIRTUALSCREEN) - outer.cy) / 2;
-    SetWindowPos(
-        form.Window, nullptr, std::max(0, left), std::max(0, top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 } // namespace
 
-Win32Window::Win32Window(FormEvents& events, const FormDesign& design)
-    : Events(events)
-    , Style(StyleOf(design))
-    , Scale(SystemScale())
-    , DesignClient { design.ClientWidth, design.ClientHeight }
-    , FontDesign(design.Font)
-    , Font(FontOf(design.Font, Scale))
-    , Colour(SystemColourOf(design.Color))
-    , CentreOnDesktop(design.Position == TPosition::poDesktopCenter)
+Win32Window::Win32Window(FormEvents& events, const FormDesign& design, const FormLayout& layout)
+    : events_(events)
+    , layout_(layout)
+    , style_(StyleOf(design))
+    , designClient_ { design.ClientWidth, design.ClientHeight }
+    , fontDesign_(design.Font)
+    , colour_(SystemColourOf(design.Color))
+    , centreOnDesktop_(design.Position == TPosition::poDesktopCenter)
 {
-    RegisterFormClass();
-    const SIZE outer = OuterSize(Scale);
-    Window = CreateWindowExW(0, kWindowClass, Utf16(design.Caption).c_str(), Style, design.Left, design.Top, outer.cx,
+    pictures_.SetScale(SystemScale());
+    font_ = FontOf(design.Font, Scale());
+    RegisterFormClass(Proc);
+    const SIZE outer = OuterSize(Scale());
+    window_ = CreateWindowExW(0, kWindowClass, Utf16(design.Caption).c_str(), style_, design.Left, design.Top, outer.cx,
         outer.cy, ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), this);
-    if (Window == nullptr)
+    if (window_ == nullptr)
         FailToCreate("the launcher window");
     // Placed on a monitor of another density than the primary one's.
-    if (const TScale shown = ScaleOf(Window); shown != Scale)
+    if (const TScale shown = ScaleOf(window_); shown != Scale())
         Rescale(shown, nullptr);
 }
 
 Win32Window::~Win32Window()
 {
     DisconnectAccessible(*this);
-    SetWindowLongPtrW(Window, GWLP_USERDATA, 0); // the form is going; the window hears no more
-    DestroyWindow(Window);
-    DeleteObject(Font);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0); // the form is going; the window hears no more
+    DestroyWindow(window_);
+    DeleteObject(font_);
+}
+
+LRESULT CALLBACK Win32Window::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* made = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        made->window_ = window; // messages come before CreateWindowExW returns
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+    }
+    Win32Window* form = Of(window);
+    LRESULT result;
+    if (form != nullptr && form->Handle(message, wParam, lParam, result))
+        return result;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    result = 0;
+    switch (message) {
+    case WM_ERASEBKGND: result = 1; return true; // painting covers it all
+    case WM_PAINT: Paint(); return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP: Mouse(message, lParam); return true;
+    case WM_ACTIVATE:
+        // The system would focus the window itself; the focus belongs to its active control.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && activeControl_ != nullptr) {
+            SetFocus(activeControl_);
+            return true;
+        }
+        return false;
+    case WM_CLOSE:
+        if (window_ == MainWindow()) {
+            events_.Closed();
+            PostQuitMessage(0);
+        }
+        return true;
+    case WM_GETDPISCALEDSIZE:
+        // The size for the other density is the design's at that scale, not a stretched one.
+        *reinterpret_cast<SIZE*>(lParam) = OuterSize(TScale(static_cast<int>(wParam)));
+        result = TRUE;
+        return true;
+    case WM_DPICHANGED: Rescale(TScale(LOWORD(wParam)), reinterpret_cast<const RECT*>(lParam)); return true;
+    case WM_GETOBJECT: result = AnswerObjectRequest(*this, wParam, lParam); return result != 0;
+    case kAccessiblePress:
+        // Asked for from another thread or process; taken in here, in its turn among the
+        // window's messages, so that a close before it is seen first.
+        if (wParam < layout_.Pictures.size())
+            events_.PressAsked(*layout_.Pictures[wParam]);
+        return true;
+    case kTurn: events_.TurnCame(); return true;
+    default: return false;
+    }
+}
+
+// Left-button input, in the design's pixels whatever the screen's scale, goes to the neutral
+// form, which decides what is a click; the capture lets a release outside the window be seen too.
+void Win32Window::Mouse(UINT message, LPARAM lParam)
+{
+    const TPoint at = Scale().ToDesign(TPoint { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+    if (message == WM_LBUTTONUP) {
+        ReleaseCapture();
+        events_.MouseUp(at);
+    } else {
+        SetCapture(window_);
+        events_.MouseDown(at, message == WM_LBUTTONDBLCLK);
+    }
 }
 
 Win32Window* Win32Window::Of(HWND window)
@@ -196,66 +182,92 @@ Win32Window* Win32Window::Of(HWND window)
 
 std::string Win32Window::Caption() const
 {
-    return TextOf(Window);
+    return TextOf(window_);
 }
 
 void Win32Window::SetCaption(const std::string& caption)
 {
-    SetTitleOf(Window, caption);
+    SetTitleOf(window_, caption);
 }
 
 SIZE Win32Window::OuterSize(TScale scale) const
 {
-    return ::OuterSize({ scale.ToDevice(DesignClient.cx), scale.ToDevice(DesignClient.cy) }, Style, scale);
+    const TFrameMargins frame = FrameOf(style_, scale);
+    return { frame.Left + scale.ToDevice(designClient_.cx) + frame.Right,
+        frame.Top + scale.ToDevice(designClient_.cy) + frame.Bottom };
 }
 
 void Win32Window::AddField(const EditDesign& design, HWND field)
 {
-    Fields.push_back({ field, design.Bounds(), design.Visible, design.AccessibleName, design.AccessibleDescription });
-    PlaceField(*this, Fields.back());
+    fields_.push_back({ field, design.Bounds(), design.Visible, design.AccessibleName, design.AccessibleDescription });
+    PlaceField(fields_.back());
 }
 
 void Win32Window::Rescale(TScale scale, const RECT* suggested)
 {
-    Scale = scale;
-    Pictures.clear();
-    const HFONT previous = std::exchange(Font, FontOf(FontDesign, scale));
-    for (const FieldPlace& field : Fields)
-        PlaceField(*this, field);
+    pictures_.SetScale(scale);
+    const HFONT previous = std::exchange(font_, FontOf(fontDesign_, scale));
+    for (const FieldPlace& field : fields_)
+        PlaceField(field);
     DeleteObject(previous);
     constexpr UINT kPlace = SWP_NOZORDER | SWP_NOACTIVATE;
     if (suggested != nullptr) {
-        SetWindowPos(Window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
             suggested->bottom - suggested->top, kPlace);
     } else {
         const SIZE outer = OuterSize(scale);
-        SetWindowPos(Window, nullptr, 0, 0, outer.cx, outer.cy, kPlace | SWP_NOMOVE);
+        SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, kPlace | SWP_NOMOVE);
     }
-    InvalidateRect(Window, nullptr, FALSE);
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+// Over the virtual screen that spans all monitors, with the frame the system draws at the
+// window's scale, all in device pixels.
+void Win32Window::PlaceAtDesktopCentre()
+{
+    const TScale scale = Scale();
+    const TSize client { scale.ToDevice(designClient_.cx), scale.ToDevice(designClient_.cy) };
+    const TFrameMargins frame = FrameOf(style_, scale);
+    const TRect desktop { GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+        GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN) };
+    const TPoint at = CentredClientAt(desktop, client, frame);
+    SetWindowPos(
+        window_, nullptr, at.X - frame.Left, at.Y - frame.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::ShowAs(int command)
+{
+    showCommand_ = command;
+    Show();
 }
 
 void Win32Window::Show()
 {
     ShowWindow(ApplicationWindow(), SW_SHOWNA);
-    if (!std::exchange(Shown, true)) {
-        Events.Showing();
-        if (CentreOnDesktop)
-            PlaceAtDesktopCentre(*this);
+    if (!std::exchange(shown_, true)) {
+        events_.Showing();
+        if (centreOnDesktop_)
+            PlaceAtDesktopCentre();
     }
-    ShowWindow(Window, ShowCommand);
-    UpdateWindow(Window);
+    ShowWindow(window_, showCommand_);
+    UpdateWindow(window_);
 }
 
 void Win32Window::Invalidate(const TRect& area)
 {
-    const TRect device = Scale.ToDevice(area);
+    const TRect device = Scale().ToDevice(area);
     const RECT rect { device.Left, device.Top, device.Left + device.Width, device.Top + device.Height };
-    InvalidateRect(Window, &rect, FALSE);
+    InvalidateRect(window_, &rect, FALSE);
+}
+
+void Win32Window::AskForTurn()
+{
+    PostMessageW(window_, kTurn, 0, 0);
 }
 
 void Win32Window::UpdateNow()
 {
-    UpdateWindow(Window);
+    UpdateWindow(window_);
     // Wine hands a window's drawing to the X server only when its thread waits; a wait that
     // no message can end returns at once and dispatches nothing.
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, 0);
@@ -263,10 +275,10 @@ void Win32Window::UpdateNow()
 
 void Win32Window::ShowErrorBox(const std::string& title, const std::string& message)
 {
-    MessageBoxW(Window, Utf16(message).c_str(), Utf16(title).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(window_, Utf16(message).c_str(), Utf16(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
-std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormDesign& design)
+std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormDesign& design, const FormLayout& layout)
 {
-    return std::make_unique<Win32Window>(events, design);
+    return std::make_unique<Win32Window>(events, design, layout);
 }

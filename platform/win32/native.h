@@ -1,6 +1,21 @@
 #pragma once
 
 // The Win32 shapes behind the neutral classes; only this backend sees them.
+//
+// | what backend.h asks for         | here                                                   |
+// |---------------------------------|--------------------------------------------------------|
+// | NativeWindow                    | Win32Window: a window class of our own, GDI painting   |
+// | NativeField                     | the system's EDIT control, subclassed                  |
+// | NativeApplication               | a hidden application window owning the task bar entry  |
+// | AskForTurn                      | a message posted to the window                         |
+// | desktop area, frame margins     | the virtual screen; AdjustWindowRectExForDpi           |
+// | OpenWithDefaultHandler          | ShellExecuteW "open", owned by the application window  |
+// | WriteNotice                     | nowhere: a Windows program has no console              |
+// | ShowFailure                     | a message box                                          |
+// | screen readers                  | MSAA: our client object around the system's            |
+//
+// Where it differs: no FocusLost (the window's own activation keeps the field's focus); the
+// scale is the monitor's, followed when the window moves to another (WM_DPICHANGED).
 
 #include "platform/backend.h"
 #include "platform/design.h"
@@ -10,7 +25,6 @@
 
 #include <windows.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -28,7 +42,7 @@ struct FieldPlace {
 
 class Win32Window final : public NativeWindow {
 public:
-    Win32Window(FormEvents& events, const FormDesign& design);
+    Win32Window(FormEvents& events, const FormDesign& design, const FormLayout& layout);
     ~Win32Window() override;
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
@@ -41,37 +55,60 @@ public:
     // The task bar entry shows up first, then the show handler runs, then the window is placed
     // and drawn: its caption is already the one it is first seen with.
     void Show() override;
+    // The first showing as the program was started to: SW_SHOWNORMAL or SW_SHOWMAXIMIZED.
+    void ShowAs(int command);
     void Invalidate(const TRect& area) override;
     void UpdateNow() override;
-    TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(Window); }
+    void AskForTurn() override;
+    TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(window_); }
     void ShowErrorBox(const std::string& title, const std::string& message) override;
     std::unique_ptr<NativeField> CreateField(FieldEvents& events, const EditDesign& design) override;
 
+    HWND Window() const { return window_; }
+    TScale Scale() const { return pictures_.Scale(); }
+    const FormLayout& Layout() const { return layout_; }
+    const std::vector<FieldPlace>& Fields() const { return fields_; }
     // Takes in a field just made, and puts it at its place and in the window's font.
     void AddField(const EditDesign& design, HWND field);
+    // Where the focus goes whenever the window is activated.
+    void SetActiveControl(HWND field) { activeControl_ = field; }
+    // What screen readers hold of the window, made when one first asks; null before.
+    ClientObject* Accessible() const { return accessible_; }
+    void SetAccessible(ClientObject* object) { accessible_ = object; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Whether the message was handled here, and its result.
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void Mouse(UINT message, LPARAM lParam);
     // The window moved to a monitor of another density, or was made on one: the frame, the
     // fields, the font and the pictures take its scale; the window takes the place the system
     // suggests, if any.
     void Rescale(TScale scale, const RECT* suggested);
     // The outer size of the window at a scale, with the frame the system draws there.
     SIZE OuterSize(TScale scale) const;
+    void PlaceAtDesktopCentre();
+    // Gives a field its place and the window's font at the window's scale.
+    void PlaceField(const FieldPlace& field) const;
+    // Paints the update area: the window's colour, then every visible picture, bottom first.
+    void Paint();
+    void DrawPicture(HDC dc, const TImage& image);
 
-    FormEvents& Events;
-    HWND Window = nullptr;
-    DWORD Style = 0;
-    TScale Scale; // of the monitor the window is on
-    SIZE DesignClient {};
-    TFontDesign FontDesign;
-    HFONT Font = nullptr; // the design's font at the window's scale
-    std::vector<FieldPlace> Fields;
-    std::map<const TBitmap*, TScreenPicture> Pictures; // converted for the window's scale
-    HWND ActiveControl = nullptr; // where the focus goes whenever the window is activated
-    int Colour = COLOR_BTNFACE;
-    int ShowCommand = SW_SHOWNORMAL;
-    bool CentreOnDesktop = false;
-    bool Shown = false;
-    bool Closed = false; // a press asked for now does nothing
-    ClientObject* Accessible = nullptr; // made when a screen reader first asks
+    FormEvents& events_;
+    const FormLayout& layout_;
+    HWND window_ = nullptr;
+    DWORD style_ = 0;
+    SIZE designClient_ {};
+    TFontDesign fontDesign_;
+    ScreenPictures pictures_; // for the scale of the monitor the window is on
+    HFONT font_ = nullptr; // the design's font at the window's scale
+    std::vector<FieldPlace> fields_;
+    HWND activeControl_ = nullptr;
+    int colour_ = COLOR_BTNFACE;
+    int showCommand_ = SW_SHOWNORMAL;
+    bool centreOnDesktop_ = false;
+    bool shown_ = false;
+    ClientObject* accessible_ = nullptr;
 };
 
 HWND ApplicationWindow();
@@ -79,9 +116,5 @@ HWND ApplicationWindow();
 HWND MainWindow();
 // The program's icon at the system's size for the given metric (SM_CXICON or SM_CXSMICON).
 HICON ProgramIcon(int metric);
-// Paints the form's update area: its colour, then every visible picture, bottom first.
-void PaintForm(Win32Window& form, HWND window);
-// Gives a field its place and the window's font at the window's scale.
-void PlaceField(const Win32Window& form, const FieldPlace& field);
 // Ends the program when a window the backend needs could not be made.
 [[noreturn]] void FailToCreate(const char* window);

@@ -1,41 +1,30 @@
 #include "platform/controls.h"
 #include "platform/win32/native.h"
 
-namespace {
-
-// Converted for the window's scale when first painted there, not at every paint.
-const TScreenPicture& ShownPicture(Win32Window& form, const TBitmap& bitmap)
-{
-    auto known = form.Pictures.find(&bitmap);
-    if (known == form.Pictures.end())
-        known = form.Pictures.try_emplace(&bitmap, bitmap, form.Scale).first;
-    return known->second;
-}
-
 // Natural size at the control's top left, clipped to its bounds; what the picture leaves
-// uncovered keeps what lies beneath.
-void DrawPicture(HDC dc, Win32Window& form, const TImage& image)
+// uncovered keeps what lies beneath. The pixels are the ones converted for the window's scale,
+// handed over as they are: 32 bits a pixel, top row first.
+void Win32Window::DrawPicture(HDC dc, const TImage& image)
 {
     const TBitmap* bitmap = image.Picture.Bitmap();
     if (!image.Visible || bitmap == nullptr)
         return;
-    const TScreenPicture& shown = ShownPicture(form, *bitmap);
+    const TScreenPicture& shown = pictures_.Of(*bitmap);
     BITMAPINFO info {};
-    info.bmiHeader = { sizeof info.bmiHeader, shown.Width(), shown.Height(), 1, 24, BI_RGB, 0, 0, 0, 0, 0 };
-    const TRect bounds = form.Scale.ToDevice(image.BoundsRect);
+    info.bmiHeader = { sizeof info.bmiHeader, shown.Width(), -shown.Height(), 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    const TRect bounds = Scale().ToDevice(image.BoundsRect);
     SaveDC(dc);
     IntersectClipRect(dc, bounds.Left, bounds.Top, bounds.Left + bounds.Width, bounds.Top + bounds.Height);
-    StretchDIBits(dc, bounds.Left, bounds.Top, shown.Width(), shown.Height(), 0, 0, shown.Width(), shown.Height(),
-        shown.Pixels().data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    SetDIBitsToDevice(dc, bounds.Left, bounds.Top, static_cast<DWORD>(shown.Width()),
+        static_cast<DWORD>(shown.Height()), 0, 0, 0, static_cast<UINT>(shown.Height()), shown.Pixels().data(), &info,
+        DIB_RGB_COLORS);
     RestoreDC(dc, -1);
 }
 
-} // namespace
-
-void PaintForm(Win32Window& form, HWND window)
+void Win32Window::Paint()
 {
     PAINTSTRUCT paint;
-    const HDC screen = BeginPaint(window, &paint);
+    const HDC screen = BeginPaint(window_, &paint);
     const RECT& area = paint.rcPaint;
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
@@ -44,12 +33,12 @@ void PaintForm(Win32Window& form, HWND window)
     const HBITMAP buffer = CreateCompatibleBitmap(screen, width, height);
     const HGDIOBJ previous = SelectObject(dc, buffer);
     SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
-    FillRect(dc, &area, GetSysColorBrush(form.Colour));
-    for (const TImage* image : form.Events.Images())
-        DrawPicture(dc, form, *image);
+    FillRect(dc, &area, GetSysColorBrush(colour_));
+    for (const TImage* image : layout_.Pictures)
+        DrawPicture(dc, *image);
     BitBlt(screen, area.left, area.top, width, height, dc, area.left, area.top, SRCCOPY);
     SelectObject(dc, previous);
     DeleteObject(buffer);
     DeleteDC(dc);
-    EndPaint(window, &paint);
+    EndPaint(window_, &paint);
 }

@@ -1,7 +1,8 @@
 #include "recording_shell.h"
 
 #include "app/main.h"
-#include "platform/shell.h"
+#include "platform/open_address.h"
+#include "platform/user_notice.h"
 
 #include <utility>
 

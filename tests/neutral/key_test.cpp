@@ -83,8 +83,10 @@ TEST_F(BoundHandler, ThatFailsShowsTheErrorBoxAndTheNextOneRuns)
         .BtnImageClick = [](TObject*) { throw std::runtime_error("no page"); },
     });
     NullRecords().clear();
-    for (int i = 0; i < 2; ++i)
-        form.Window().Events.Click(*form.Window().Events.Images().at(1));
+    for (int i = 0; i < 2; ++i) {
+        form.Window().Events.PressAsked(*form.Window().Layout().Pictures.at(1));
+        form.Window().RunTurns();
+    }
     const auto boxes = Recorded(Kind::ErrorBox);
     ASSERT_EQ(boxes.size(), 2U);
     EXPECT_EQ(boxes.front().Text, Application->Title() + ": no page");

@@ -21,7 +21,7 @@ TEST_F(NullLauncher, ShowingSwitchesCaptionAndTitleAndFocusesTheFieldWithTheProm
 // Mouse input as a toolkit reports it, on the launch button and around it.
 struct MouseCase {
     const char* Name;
-    std::function<void(FormEvents&, const TImage& button)> Input;
+    std::function<void(NullWindow&, const TImage& button)> Input;
     std::size_t Presses;
 };
 
@@ -37,26 +37,28 @@ TPoint Below(const TImage& image)
 }
 
 const MouseCase kMouseCases[] = {
-    { "a click", [](FormEvents& e, const TImage& b) { e.MouseDown(Centre(b), false), e.MouseUp(Centre(b)); }, 1 },
-    { "released outside", [](FormEvents& e, const TImage& b) { e.MouseDown(Centre(b), false), e.MouseUp(Below(b)); },
-        0 },
-    { "pressed outside", [](FormEvents& e, const TImage& b) { e.MouseDown(Below(b), false), e.MouseUp(Centre(b)); },
-        0 },
+    { "a click",
+        [](NullWindow& w, const TImage& b) { w.Events.MouseDown(Centre(b), false), w.Events.MouseUp(Centre(b)); }, 1 },
+    { "released outside",
+        [](NullWindow& w, const TImage& b) { w.Events.MouseDown(Centre(b), false), w.Events.MouseUp(Below(b)); }, 0 },
+    { "pressed outside",
+        [](NullWindow& w, const TImage& b) { w.Events.MouseDown(Below(b), false), w.Events.MouseUp(Centre(b)); }, 0 },
     { "a double click",
-        [](FormEvents& e, const TImage& b) {
-            e.MouseDown(Centre(b), false), e.MouseUp(Centre(b));
-            e.MouseDown(Centre(b), true), e.MouseUp(Centre(b));
+        [](NullWindow& w, const TImage& b) {
+            w.Events.MouseDown(Centre(b), false), w.Events.MouseUp(Centre(b));
+            w.Events.MouseDown(Centre(b), true), w.Events.MouseUp(Centre(b));
         },
         1 },
-    { "a release with no press", [](FormEvents& e, const TImage& b) { e.MouseUp(Centre(b)); }, 0 },
-    { "pressed by assistive technology", [](FormEvents& e, const TImage& b) { e.Click(const_cast<TImage&>(b)); }, 1 },
+    { "a release with no press", [](NullWindow& w, const TImage& b) { w.Events.MouseUp(Centre(b)); }, 0 },
+    { "pressed by assistive technology",
+        [](NullWindow& w, const TImage& b) { w.Events.PressAsked(const_cast<TImage&>(b)), w.RunTurns(); }, 1 },
 };
 
 class MouseOnTheButton : public NullLauncher, public testing::WithParamInterface<MouseCase> { };
 
 TEST_P(MouseOnTheButton, RunsAPressOnlyForACompleteClick)
 {
-    GetParam().Input(Window().Events, *form_->BtnImage);
+    GetParam().Input(Window(), *form_->BtnImage);
     EXPECT_EQ(Presses(), GetParam().Presses);
 }
 
@@ -98,6 +100,24 @@ TEST_F(NullLauncher, AKeyTooLongIsToldAndNotHandedOff)
     ASSERT_EQ(notices.size(), 1U);
     EXPECT_EQ(notices.front().Text, KeyTooLongLine());
     EXPECT_EQ(Recorded(Kind::Paint).size(), 1U); // the press itself runs
+}
+
+// Presses that assistive technology asks for run one a turn of the event loop, none inside the
+// request; those still waiting when the window closes run at the close, in order; after it, none.
+TEST_F(NullLauncher, AskedPressesRunOneATurnThoseBeforeACloseAtItAndNoneAfter)
+{
+    TImage& button = *form_->BtnImage;
+    Window().Events.PressAsked(button);
+    Window().Events.PressAsked(button);
+    EXPECT_EQ(Presses(), 0U);
+    Window().Events.TurnCame();
+    EXPECT_EQ(Presses(), 1U);
+    Window().Events.PressAsked(button);
+    Window().Events.Closed();
+    EXPECT_EQ(Presses(), 3U);
+    Window().Events.PressAsked(button);
+    Window().RunTurns();
+    EXPECT_EQ(Presses(), 3U);
 }
 
 } // namespace

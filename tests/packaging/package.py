@@ -6,7 +6,7 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(os.path.dirname(HERE), folder) for folder in ("desktop", "window")]
+sys.path[:0] = [os.path.join(os.path.dirname(HERE), folder) for folder in ("desktop", "x11")]
 
 from desktop import SHOWN_TITLE, wait_for  # noqa: E402
 

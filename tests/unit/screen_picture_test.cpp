@@ -1,3 +1,4 @@
+#include "platform/placement.h"
 #include "platform/screen_picture.h"
 
 #include <gtest/gtest.h>
@@ -97,23 +98,66 @@ struct Picture {
     std::shared_ptr<const TBitmap> bitmap;
 };
 
-// The grey at (x, y), y from the top.
+// The grey at (x, y), y from the top; every pixel is opaque and grey.
 std::uint8_t GreyAt(const TScreenPicture& shown, int x, int y)
 {
-    return shown
-        .Pixels()[static_cast<std::size_t>(shown.Height() - 1 - y) * shown.Stride() + static_cast<std::size_t>(x) * 3];
+    const std::uint32_t pixel = shown.Pixels()[static_cast<std::size_t>(y) * shown.Width() + x];
+    EXPECT_EQ(pixel >> 24, 0xffU) << x << "," << y;
+    EXPECT_EQ(pixel & 0xffU, (pixel >> 8) & 0xffU) << x << "," << y;
+    EXPECT_EQ(pixel & 0xffU, (pixel >> 16) & 0xffU) << x << "," << y;
+    return static_cast<std::uint8_t>(pixel);
 }
 
-TEST(ScreenPicture, TheStoredPixelsAreShownAsTheyAreAtTheirOwnSize)
+// Widths around the four pixels converted at a time, rows padded and not; each pixel has its own
+// blue, green and red, so that a byte taken from a neighbour shows.
+TEST(ScreenPicture, AtTheStoredSizeEachPixelIsTheStoredOneTopRowFirst)
+{
+    for (const int width : { 1, 3, 4, 5, 7, 8, 9 }) {
+        const int height = 3;
+        const auto file = Picture::FileImage(width, height, [](int, int) { return std::uint8_t(0); });
+        std::vector<std::uint8_t> image = file;
+        const int stride = (width * 3 + 3) / 4 * 4;
+        auto stored = [&](int x, int y, int c) -> std::uint8_t& {
+            return image[54 + static_cast<std::size_t>(height - 1 - y) * stride + static_cast<std::size_t>(x) * 3 + c];
+        };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    stored(x, y, c) = static_cast<std::uint8_t>(1 + c + 3 * x + 40 * y);
+        const auto bitmap = TBitmap::FromFileImage(image);
+        const TScreenPicture shown(*bitmap, TScale(96));
+        ASSERT_EQ(shown.Pixels().size(), static_cast<std::size_t>(width * height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(shown.Pixels()[static_cast<std::size_t>(y) * width + x],
+                    0xff000000U | std::uint32_t(stored(x, y, 2)) << 16 | std::uint32_t(stored(x, y, 1)) << 8
+                        | stored(x, y, 0))
+                    << width << ": " << x << "," << y;
+    }
+}
+
+TEST(ScreenPicture, TwiceTheDensityShowsTheDoubleSizePictureAsItIs)
 {
     const Picture picture(
-        10, 4, [](int x, int) { return std::uint8_t(x); }, [](int x, int) { return std::uint8_t(100 + x); });
-    const TScreenPicture design(*picture.bitmap, TScale(96));
-    EXPECT_EQ(design.Pixels().data(), picture.bitmap->Pixels().data());
-    EXPECT_EQ(design.Pixels().size(), picture.bitmap->Pixels().size());
+        10, 4, [](int x, int) { return std::uint8_t(x); }, [](int x, int y) { return std::uint8_t(100 + x + y); });
     const TScreenPicture twice(*picture.bitmap, TScale(192));
-    EXPECT_EQ(twice.Pixels().data(), picture.bitmap->DoubleSize()->Pixels().data());
-    EXPECT_EQ((std::pair { twice.Width(), twice.Height() }), (std::pair { 20, 8 }));
+    ASSERT_EQ((std::pair { twice.Width(), twice.Height() }), (std::pair { 20, 8 }));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(GreyAt(twice, x, y), 100 + x + y) << x << "," << y;
+}
+
+TEST(ScreenPictures, ConvertEachPictureOnceForAScaleAndAfreshForAnother)
+{
+    const Picture picture(
+        10, 4, [](int, int) { return std::uint8_t(30); }, [](int, int) { return std::uint8_t(200); });
+    ScreenPictures pictures;
+    const TScreenPicture& design = pictures.Of(*picture.bitmap);
+    EXPECT_EQ(&pictures.Of(*picture.bitmap), &design);
+    EXPECT_EQ(GreyAt(design, 0, 0), 30);
+    pictures.SetScale(TScale(192));
+    EXPECT_EQ(GreyAt(pictures.Of(*picture.bitmap), 0, 0), 200);
+    EXPECT_EQ(pictures.Of(*picture.bitmap).Width(), 20);
 }
 
 // The double-size picture above 96 dots per inch, the stored one below; reduced between, enlarged
@@ -128,20 +172,23 @@ TEST(ScreenPicture, ScaledScreensAreDrawnFromTheNearestStoredPicture)
     for (const auto& c : cases) {
         const TScreenPicture shown(*picture.bitmap, TScale(c.Dpi));
         EXPECT_EQ((std::pair { shown.Width(), shown.Height() }), (std::pair { c.Width, c.Height })) << c.Dpi;
-        EXPECT_EQ(shown.Pixels().size(), static_cast<std::size_t>(shown.Stride()) * c.Height);
+        EXPECT_EQ(shown.Pixels().size(), static_cast<std::size_t>(c.Width) * c.Height);
         EXPECT_EQ(GreyAt(shown, 0, 0), c.Grey) << c.Dpi;
         EXPECT_EQ(GreyAt(shown, c.Width - 1, c.Height - 1), c.Grey) << c.Dpi;
     }
 }
 
-TEST(ScreenPicture, AReductionAveragesFineDetail)
+TEST(ScreenPicture, AReductionSamplesBetweenTheStoredPixelsAtEachDevicePixelsMiddle)
 {
-    // Columns of black and white, one pixel each: reduced, they blend into grey, not into stripes.
+    // Columns of black and white, one pixel each, reduced by three quarters: device pixel x's
+    // middle falls at (x + 0.5) * 4 / 3 - 0.5 stored pixels, a sixth, a half and five sixths of the
+    // way from a black column to a white one in turn.
     const Picture picture(
         10, 4, [](int, int) { return std::uint8_t(0); }, [](int x, int) { return std::uint8_t(x % 2 ? 255 : 0); });
     const TScreenPicture shown(*picture.bitmap, TScale(144));
-    for (int x = 1; x < shown.Width() - 1; ++x)
-        EXPECT_NEAR(GreyAt(shown, x, 3), 128, 48) << x;
+    const double expected[] = { 255.0 / 6, 255.0 / 2, 255.0 * 5 / 6 };
+    for (int x = 0; x < shown.Width(); ++x)
+        EXPECT_NEAR(GreyAt(shown, x, 3), expected[x % 3], 1) << x;
 }
 
 TEST(ScreenPicture, AnEnlargementBlendsAcrossAnEdgeInsteadOfRepeatingPixels)
@@ -159,6 +206,31 @@ TEST(ScreenPicture, AnEnlargementBlendsAcrossAnEdgeInsteadOfRepeatingPixels)
     EXPECT_EQ(*greys.begin(), 0);
     EXPECT_EQ(*greys.rbegin(), 255);
     EXPECT_GE(greys.size(), 4U);
+}
+
+// The whole frame at the desktop's centre: the client area goes inside the frame's margins, a
+// half pixel left over goes to the right and below, and a frame larger than the desktop starts at
+// its top left.
+TEST(Placement, TheFrameIsCentredOnTheDesktopRoundedTowardItsTopLeft)
+{
+    const struct {
+        const char* Name = nullptr;
+        TRect Desktop;
+        TSize Client;
+        TFrameMargins Frame;
+        int X = 0;
+        int Y = 0;
+    } cases[] = {
+        { "no frame", { 0, 0, 1280, 1024 }, { 450, 300 }, {}, 415, 362 },
+        { "a frame of the window manager", { 0, 0, 1280, 1024 }, { 450, 300 }, { 1, 22, 1, 4 }, 415, 371 },
+        { "an odd space left", { 0, 0, 1281, 1025 }, { 450, 300 }, { 1, 22, 1, 4 }, 415, 371 },
+        { "a desktop that starts left of the primary monitor", { -1920, 0, 3200, 1024 }, { 900, 600 }, {}, -770, 212 },
+        { "a frame larger than the desktop", { 0, 0, 800, 600 }, { 900, 600 }, { 3, 30, 3, 3 }, 3, 30 },
+    };
+    for (const auto& c : cases) {
+        const TPoint at = CentredClientAt(c.Desktop, c.Client, c.Frame);
+        EXPECT_EQ((std::pair { at.X, at.Y }), (std::pair { c.X, c.Y })) << c.Name;
+    }
 }
 
 } // namespace

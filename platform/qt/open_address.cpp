@@ -1,9 +1,7 @@
-#include "platform/shell.h"
+#include "platform/open_address.h"
 
 #include <QProcess>
 #include <QString>
-
-#include <cstdio>
 
 std::optional<PlatformFailure> OpenWithDefaultHandler(TWindowHandle /*owner*/, const std::string& address)
 {
@@ -14,14 +12,4 @@ std::optional<PlatformFailure> OpenWithDefaultHandler(TWindowHandle /*owner*/, c
     if (opener.startDetached())
         return std::nullopt;
     return PlatformFailure { PlatformFailure::Kind::OpenerNotStarted, "xdg-open", opener.errorString().toStdString() };
-}
-
-void WriteNotice(const std::string& line)
-{
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
-
-void ShowFailure(const std::string& line)
-{
-    WriteNotice(line);
 }

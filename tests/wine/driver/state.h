@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/windows/driver/launcher.h"
+#include "tests/wine/driver/launcher.h"
 
 #include <string>
 

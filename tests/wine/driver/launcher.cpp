@@ -1,7 +1,7 @@
-#include "tests/windows/driver/launcher.h"
+#include "tests/wine/driver/launcher.h"
 
-#include "tests/windows/driver/json.h"
-#include "tests/windows/watch/watch.h"
+#include "tests/wine/driver/json.h"
+#include "tests/wine/watch/watch.h"
 
 #include <functional>
 #include <utility>

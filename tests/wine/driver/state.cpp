@@ -1,6 +1,6 @@
-#include "tests/windows/driver/state.h"
+#include "tests/wine/driver/state.h"
 
-#include "tests/windows/driver/json.h"
+#include "tests/wine/driver/json.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "tests/windows/driver/input.h"
+#include "tests/wine/driver/input.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/windows/driver/json.h"
+#include "tests/wine/driver/json.h"
 
 #include <cstdio>
 

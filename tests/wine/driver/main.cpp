@@ -19,11 +19,11 @@
 //   dpichange DPI               the launcher window moved to a monitor of that density
 
 #include "platform/win32/dpi.h"
-#include "tests/windows/driver/input.h"
-#include "tests/windows/driver/json.h"
-#include "tests/windows/driver/launcher.h"
-#include "tests/windows/driver/state.h"
-#include "tests/windows/watch/watch.h"
+#include "tests/wine/driver/input.h"
+#include "tests/wine/driver/json.h"
+#include "tests/wine/driver/launcher.h"
+#include "tests/wine/driver/state.h"
+#include "tests/wine/watch/watch.h"
 
 #include <algorithm>
 #include <cstdio>

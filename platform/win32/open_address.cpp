@@ -1,6 +1,5 @@
-#include "platform/shell.h"
+#include "platform/open_address.h"
 
-#include "platform/application.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/utf16.h"
 
@@ -31,12 +30,4 @@ std::optional<PlatformFailure> OpenWithDefaultHandler(TWindowHandle owner, const
     if (const ShellExecuteFunction shellExecute = ShellExecuteOnFirstUse())
         shellExecute(reinterpret_cast<HWND>(owner), L"open", Utf16(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return std::nullopt;
-}
-
-// A program of the Windows subsystem has no console to write to.
-void WriteNotice(const std::string& /*line*/) { }
-
-void ShowFailure(const std::string& line)
-{
-    MessageBoxW(nullptr, Utf16(line).c_str(), Utf16(Application->Title()).c_str(), MB_OK | MB_ICONERROR);
 }

@@ -8,7 +8,7 @@
 //   msaa-client TITLE press-close-press NAME  a press, the window's close, and a press after it
 
 #include "platform/win32/dpi.h"
-#include "tests/windows/driver/json.h"
+#include "tests/wine/driver/json.h"
 
 #include <chrono>
 #include <cstdio>

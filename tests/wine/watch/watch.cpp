@@ -1,7 +1,7 @@
 // Loaded into the launcher by the driver's hook: reports, as they happen, each top-level window
 // that is shown and each title that is set, with the title the window has at that very moment.
 
-#include "tests/windows/watch/watch.h"
+#include "tests/wine/watch/watch.h"
 
 namespace {
 
