@@ -149,8 +149,7 @@ TEST(ScreenPicture, TwiceTheDensityShowsTheDoubleSizePictureAsItIs)
 
 TEST(ScreenPictures, ConvertEachPictureOnceForAScaleAndAfreshForAnother)
 {
-    const Picture picture(
-        10, 4, [](int, int) { return std::uint8_t(30); }, [](int, int) { return std::uint8_t(200); });
+    const Picture picture(10, 4, [](int, int) { return std::uint8_t(30); }, [](int, int) { return std::uint8_t(200); });
     ScreenPictures pictures;
     const TScreenPicture& design = pictures.Of(*picture.bitmap);
     EXPECT_EQ(&pictures.Of(*picture.bitmap), &design);
