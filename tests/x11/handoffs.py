@@ -20,13 +20,24 @@ def status(pid):
     return int(fields[1]), int(fields[19])
 
 
+def runs(pid, program):
+    """Whether a process runs the program: itself, or through the emulator that binfmt_misc put in
+    front of it (the arm64 build under qemu), which then has the program's path as its first
+    argument."""
+    if os.path.realpath(f"/proc/{pid}/exe") == program:
+        return True
+    with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+        arguments = cmdline.read().split(b"\0")
+    return len(arguments) > 1 and os.path.realpath(os.fsdecode(arguments[1])) == program
+
+
 def handoff_process(pid, launcher):
     """Whether a process is part of a hand-off of this launcher program: carries its mark and is
     not the launcher itself."""
     try:
         with open(f"/proc/{pid}/environ", "rb") as environ:
             marked_here = (MARK + "=" + launcher).encode() in environ.read().split(b"\0")
-        return marked_here and os.path.realpath(f"/proc/{pid}/exe") != launcher
+        return marked_here and not runs(pid, launcher)
     except OSError:  # gone, or not ours to read
         return False
 
