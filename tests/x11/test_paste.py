@@ -18,11 +18,17 @@ class PastedKeys(DesktopTest):
                 if way == "menu":
                     self.launcher.click(*middle(FIELD), button=3)
                     self.assertTrue(wait_for(lambda: len(self.launcher.visible_windows()) > 1), "no context menu")
-                    self.launcher.keys("p")  # the context menu's Paste
+                    self.assertTrue(wait_for(self.menu_takes_paste, timeout=30), "the context menu stayed open")
                 else:
                     self.launcher.click(*middle(FIELD), button=2)
                 self.launcher.keys("Return")
                 self.assertAddresses(["AB CD"])
+
+    def menu_takes_paste(self):
+        """The context menu's Paste, and whether the menu then closed: a menu shown on a loaded
+        machine may not yet take keys, and then stays open until it is asked again."""
+        self.launcher.keys("p")
+        return wait_for(lambda: len(self.launcher.visible_windows()) == 1, timeout=10)
 
 
 if __name__ == "__main__":
