@@ -38,6 +38,7 @@ keysym names with modifiers ("Return", "KP_Enter", "shift+Tab", "ctrl+v"):
 
 import importlib
 import os
+import re
 import subprocess
 import time
 import unittest
@@ -80,6 +81,13 @@ class Run:
 
     def tool(self, *command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout.strip()
+
+    def geometry(self, window):
+        """(left, top, width, height) of an X window on the screen; None once it is gone."""
+        info = self.tool("xwininfo", "-id", window)
+        labels = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+        values = [re.search(rf"{label}:\s+(-?\d+)", info) for label in labels]
+        return tuple(int(value.group(1)) for value in values) if all(values) else None
 
     def properties(self, *names):
         return self.tool("xprop", "-id", self.window, *names)

@@ -205,13 +205,7 @@ class Launcher(Run):
         which can still name a killed run's window a while after it has gone."""
         client = tuple(self.client())
         found = self.tool("xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$").split()
-        return next((window for window in found if self._place_and_size(window) == client), None)
-
-    def _place_and_size(self, window):
-        info = self.tool("xwininfo", "-id", window)
-        labels = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
-        values = [re.search(rf"{label}:\s+(-?\d+)", info) for label in labels]
-        return tuple(int(value.group(1)) for value in values) if all(values) else None
+        return next((window for window in found if self.geometry(window) == client), None)
 
     def state(self):
         return self.driver("state")

@@ -151,9 +151,7 @@ class Launcher(Run):
         return self.tool("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)).split()
 
     def client(self):
-        info = self.tool("xwininfo", "-id", self.window)
-        value = lambda label: int(re.search(rf"{label}:\s+(-?\d+)", info).group(1))
-        return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
+        return self.geometry(self.window)
 
     def client_origin(self):
         return self.client()[:2]
