@@ -25,9 +25,10 @@ def device_rect(rect, dpi):
 
 class Dpi:
     """Tests of one density, for a WineTest class that sets `dpi`. Where the stored pictures are
-    shown pixel for pixel, they are compared exactly. Between, the pictures are reduced smoothly,
-    with a filter that averages more than the interpolation the expectation samples by: `tolerance`
-    is what that changes in smooth areas of the pictures, and the sharpest edges may differ more."""
+    shown pixel for pixel, they are compared exactly. Between, the pictures are sampled smoothly
+    between the stored pixels, as the expectation is, but in the program's fixed-point steps:
+    `tolerance` is what that changes in smooth areas of the pictures, and the sharpest edges may
+    differ more."""
 
     dpi = 96
     desktop_dpi = None  # the same as dpi, unless the window is moved to a monitor of dpi
