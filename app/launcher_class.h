@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 // The launcher window's names as its design binds them, written once: its control fields and
 // its handlers, for the window itself and for tests that bind the design to handlers of theirs.

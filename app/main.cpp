@@ -4,9 +4,9 @@
 #include "app/notices.h"
 #include "handoff/page_address.h"
 #include "handoff/trim.h"
-#include "platform/application.h"
-#include "platform/open_address.h"
-#include "platform/user_notice.h"
+#include "platform/desktop/open_address.h"
+#include "platform/desktop/user_notice.h"
+#include "platform/forms/application.h"
 
 #include <chrono>
 #include <thread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 // The launcher window: its layout lives in main.design; this class only wires the handlers.
 class TForm1 : public TForm {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/design_error.h"
-#include "platform/failure.h"
+#include "platform/desktop/failure.h"
+#include "platform/readers/design_error.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "app/main.h"
 #include "app/notices.h"
-#include "platform/application.h"
-#include "platform/user_notice.h"
+#include "platform/desktop/user_notice.h"
+#include "platform/forms/application.h"
 
 int main()
 {

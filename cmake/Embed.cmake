@@ -8,14 +8,13 @@ endfunction()
 
 # Embeds a window design, the pictures it names (looked up in PICTURE_DIR) and any further files
 # given after it into an object library. A picture the design names but that does not exist
-# fails the configuration with the design's line. With DOUBLE_SIZE true, each picture's double-size
-# file beside it comes along where there is one, and the table pairs the two. The double sizes
-# come last, from a page of their own: a screen of one density then reads its own pictures as one
-# run of pages, and of the others only their headers.
+# fails the configuration with the design's line. Each picture's double-size file beside it comes
+# along where there is one, for screens scaled above 1, and the table pairs the two. The double
+# sizes come last, from a page of their own: a screen of one density then reads its own pictures
+# as one run of pages, and of the others only their headers.
 function(embed_design target design picture_dir)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "DOUBLE_SIZE" "")
   file(STRINGS "${design}" lines)
-  set(files "${design}" ${arg_UNPARSED_ARGUMENTS})
+  set(files "${design}" ${ARGN})
   set(double_sizes "")
   set(double_size_files "")
   set(line_number 0)
@@ -29,7 +28,7 @@ function(embed_design target design picture_dir)
       endif()
       list(APPEND files "${picture_dir}/${name}")
       double_size_name(double_size "${name}")
-      if(arg_DOUBLE_SIZE AND EXISTS "${picture_dir}/${double_size}")
+      if(EXISTS "${picture_dir}/${double_size}")
         list(APPEND double_size_files "${picture_dir}/${double_size}")
         list(APPEND double_sizes "${name}>${double_size}")
       endif()

@@ -38,7 +38,7 @@ foreach(pair IN LISTS DOUBLE_SIZES)
   math(EXPR pair_count "${pair_count} + 1")
 endforeach()
 file(WRITE "${OUTPUT}.new" "// Written by the build; do not edit.
-#include \"platform/embedded.h\"
+#include \"platform/readers/embedded.h\"
 
 #include <array>
 

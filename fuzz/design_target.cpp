@@ -1,5 +1,5 @@
 #include "fuzz/promise.h"
-#include "platform/design.h"
+#include "platform/readers/design.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/bitmap.h"
+#include "platform/readers/bitmap.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,15 +1,15 @@
 #pragma once
 
 // The contract between the neutral window layer and a backend: everything a backend provides
-// (a native window, a native field, the application, opening an address and telling the user,
-// platform/open_address.h and platform/user_notice.h), what comes in (calls named for what
-// happened, which the neutral layer implements and decides on) and what a backend reads (the
-// layout the form hands it). A form's author never sees it: app/ does not include this.
+// (a native window, a native field, the application, and from platform/desktop/ opening an
+// address and telling the user), what comes in (calls named for what happened, which the
+// neutral layer implements and decides on) and what a backend reads (the layout the form hands
+// it). A form's author never sees it: app/ does not include this.
 
-#include "platform/failure.h"
-#include "platform/open_address.h"
+#include "platform/desktop/failure.h"
+#include "platform/desktop/open_address.h"
+#include "platform/desktop/user_notice.h"
 #include "platform/types.h"
-#include "platform/user_notice.h"
 
 #include <functional>
 #include <memory>

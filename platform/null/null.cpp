@@ -1,6 +1,6 @@
 #include "platform/null/null.h"
 
-#include "platform/controls.h"
+#include "platform/forms/controls.h"
 
 #include <algorithm>
 #include <map>

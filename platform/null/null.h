@@ -4,8 +4,8 @@
 // was asked of them, and a test reports their events as a toolkit would.
 
 #include "platform/backend.h"
-#include "platform/bitmap.h"
-#include "platform/design.h"
+#include "platform/readers/bitmap.h"
+#include "platform/readers/design.h"
 
 #include <chrono>
 #include <string>

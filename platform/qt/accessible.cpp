@@ -1,6 +1,6 @@
 #include "platform/qt/accessible.h"
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/qt/native.h"
 
 #include <QAccessibleObject>

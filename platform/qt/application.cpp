@@ -1,7 +1,7 @@
-#include "platform/embedded.h"
-#include "platform/icon.h"
 #include "platform/qt/display_choice.h"
 #include "platform/qt/native.h"
+#include "platform/readers/embedded.h"
+#include "platform/readers/icon.h"
 
 #include <QAccessible>
 #include <QByteArray>

@@ -1,7 +1,7 @@
-#include "platform/embedded.h"
-#include "platform/placement.h"
 #include "platform/qt/accessible.h"
 #include "platform/qt/native.h"
+#include "platform/readers/embedded.h"
+#include "platform/screen/placement.h"
 
 #include <QCloseEvent>
 #include <QFont>

@@ -17,9 +17,9 @@
 // ratio, the same for the whole program.
 
 #include "platform/backend.h"
-#include "platform/design.h"
-#include "platform/form.h"
-#include "platform/screen_picture.h"
+#include "platform/forms/form.h"
+#include "platform/readers/design.h"
+#include "platform/screen/screen_picture.h"
 
 #include <QApplication>
 #include <QImage>

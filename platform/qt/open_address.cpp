@@ -1,4 +1,4 @@
-#include "platform/open_address.h"
+#include "platform/desktop/open_address.h"
 
 #include <QProcess>
 #include <QString>

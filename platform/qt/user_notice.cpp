@@ -1,4 +1,4 @@
-#include "platform/user_notice.h"
+#include "platform/desktop/user_notice.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "platform/win32/accessible.h"
 
-#include "platform/controls.h"
+#include "platform/forms/controls.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/utf16.h"
 

@@ -4,8 +4,8 @@
 // versions than the program runs on, so each is looked up when first needed and stood in for
 // where the system lacks it.
 
-#include "platform/placement.h"
-#include "platform/scale.h"
+#include "platform/screen/placement.h"
+#include "platform/screen/scale.h"
 
 #include <windows.h>
 

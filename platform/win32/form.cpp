@@ -1,4 +1,4 @@
-#include "platform/placement.h"
+#include "platform/screen/placement.h"
 #include "platform/win32/accessible.h"
 #include "platform/win32/native.h"
 #include "platform/win32/utf16.h"

@@ -18,9 +18,9 @@
 // scale is the monitor's, followed when the window moves to another (WM_DPICHANGED).
 
 #include "platform/backend.h"
-#include "platform/design.h"
-#include "platform/scale.h"
-#include "platform/screen_picture.h"
+#include "platform/readers/design.h"
+#include "platform/screen/scale.h"
+#include "platform/screen/screen_picture.h"
 #include "platform/win32/dpi.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "platform/open_address.h"
+#include "platform/desktop/open_address.h"
 
 #include "platform/win32/system_library.h"
 #include "platform/win32/utf16.h"

@@ -1,4 +1,4 @@
-#include "platform/controls.h"
+#include "platform/forms/controls.h"
 #include "platform/win32/native.h"
 
 // Natural size at the control's top left, clipped to its bounds; what the picture leaves

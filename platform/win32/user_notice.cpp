@@ -1,6 +1,6 @@
-#include "platform/user_notice.h"
+#include "platform/desktop/user_notice.h"
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/win32/utf16.h"
 
 #include <windows.h>

@@ -1,5 +1,5 @@
 #include "app/main.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/launcher_class.h"
 #include "launcher_layout.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/qt/native.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "app/main.h"
 #include "launcher_layout.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/qt/native.h"
 #include "recording_shell.h"
 

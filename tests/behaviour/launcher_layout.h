@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/design.h"
-#include "platform/embedded.h"
-#include "platform/pictures.h"
+#include "platform/readers/design.h"
+#include "platform/readers/embedded.h"
+#include "platform/readers/pictures.h"
 
 #include <QPoint>
 #include <QRect>

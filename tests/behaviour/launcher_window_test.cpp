@@ -1,5 +1,5 @@
 #include "launcher_fixture.h"
-#include "platform/embedded.h"
+#include "platform/readers/embedded.h"
 
 #include <QPalette>
 

@@ -1,8 +1,8 @@
 #include "recording_shell.h"
 
 #include "app/main.h"
-#include "platform/open_address.h"
-#include "platform/user_notice.h"
+#include "platform/desktop/open_address.h"
+#include "platform/desktop/user_notice.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/main.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/null/null.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/bitmap.h"
+#include "platform/readers/bitmap.h"
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>

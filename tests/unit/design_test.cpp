@@ -1,7 +1,7 @@
 #include "app/launcher_class.h"
-#include "platform/binding.h"
-#include "platform/embedded.h"
-#include "platform/pictures.h"
+#include "platform/forms/binding.h"
+#include "platform/readers/embedded.h"
+#include "platform/readers/pictures.h"
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/embedded.h"
-#include "platform/icon.h"
+#include "platform/readers/embedded.h"
+#include "platform/readers/icon.h"
 #include "tests/case_name.h"
 
 #include <gtest/gtest.h>

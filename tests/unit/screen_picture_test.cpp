@@ -1,5 +1,5 @@
-#include "platform/placement.h"
-#include "platform/screen_picture.h"
+#include "platform/screen/placement.h"
+#include "platform/screen/screen_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/controls.h"
+#include "platform/forms/controls.h"
 
 #include "platform/backend.h"
-#include "platform/design.h"
+#include "platform/readers/design.h"
 
 #include <utility>
 

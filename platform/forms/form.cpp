@@ -1,10 +1,10 @@
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
-#include "platform/application.h"
 #include "platform/backend.h"
-#include "platform/binding.h"
-#include "platform/embedded.h"
-#include "platform/pictures.h"
+#include "platform/forms/application.h"
+#include "platform/forms/binding.h"
+#include "platform/readers/embedded.h"
+#include "platform/readers/pictures.h"
 
 #include <algorithm>
 #include <deque>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/design.h"
-#include "platform/form.h"
+#include "platform/forms/form.h"
+#include "platform/readers/design.h"
 
 // Fails with DesignError when the design and the class do not match name for name and kind for
 // kind, so that a form is never left with an unbound field or handler.

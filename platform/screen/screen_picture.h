@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/bitmap.h"
-#include "platform/scale.h"
+#include "platform/readers/bitmap.h"
+#include "platform/screen/scale.h"
 
 #include <cstdint>
 #include <map>

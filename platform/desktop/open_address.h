@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/failure.h"
+#include "platform/desktop/failure.h"
 #include "platform/types.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/pictures.h"
+#include "platform/readers/pictures.h"
 
 #include <stdexcept>
 #include <variant>

@@ -1,4 +1,4 @@
-#include "platform/embedded.h"
+#include "platform/readers/embedded.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/screen_picture.h"
+#include "platform/screen/screen_picture.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/bitmap.h"
-#include "platform/design.h"
+#include "platform/readers/bitmap.h"
+#include "platform/readers/design.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "platform/bitmap.h"
+#include "platform/readers/bitmap.h"
 
-#include "platform/little_endian.h"
+#include "platform/readers/little_endian.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/binding.h"
+#include "platform/forms/binding.h"
 
 #include <algorithm>
 

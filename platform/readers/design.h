@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/design_error.h"
+#include "platform/readers/design_error.h"
 #include "platform/types.h"
 
 #include <string>

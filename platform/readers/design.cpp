@@ -1,4 +1,4 @@
-#include "platform/design.h"
+#include "platform/readers/design.h"
 
 #include <cctype>
 #include <charconv>

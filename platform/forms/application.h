@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/failure.h"
-#include "platform/form.h"
+#include "platform/desktop/failure.h"
+#include "platform/forms/form.h"
 #include "platform/types.h"
 
 #include <functional>

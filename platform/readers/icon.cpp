@@ -1,6 +1,6 @@
-#include "platform/icon.h"
+#include "platform/readers/icon.h"
 
-#include "platform/little_endian.h"
+#include "platform/readers/little_endian.h"
 
 #include <optional>
 
