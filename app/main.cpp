@@ -3,7 +3,6 @@
 #include "app/launcher_class.h"
 #include "app/notices.h"
 #include "handoff/page_address.h"
-#include "handoff/trim.h"
 #include "platform/desktop/open_address.h"
 #include "platform/desktop/user_notice.h"
 #include "platform/forms/application.h"

@@ -1,9 +1,21 @@
 #pragma once
 
+// From the key field's text to the address of the registration page: each step a pure function.
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// Removes every leading and trailing character of code 32 or less. Characters inside the text,
+// code 127 and every byte above it stay, so multi-byte characters are never cut.
+std::string Trim(std::string_view text);
+
+// The key as the value of an address's query field: each byte that would end, split or change
+// that value, or the hand-off to the system, becomes %XX (capital hex digits); every other byte
+// stays as it is, blanks and letters beyond ASCII included, so a server that decodes the query
+// reads exactly the text that went in.
+std::string QueryValue(std::string_view text);
 
 // The longest page address that is handed to the system, in bytes of its UTF-8 text with the
 // key escaped, as the system gets it. Past it the system's own hand-off fails: Wine 8's shell

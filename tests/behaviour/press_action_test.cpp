@@ -1,5 +1,4 @@
 #include "handoff/page_address.h"
-#include "handoff/trim.h"
 #include "launcher_fixture.h"
 #include "tests/case_name.h"
 

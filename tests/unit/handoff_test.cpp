@@ -1,6 +1,4 @@
 #include "handoff/page_address.h"
-#include "handoff/query_value.h"
-#include "handoff/trim.h"
 #include "tests/case_name.h"
 #include "tests/key_table.h"
 
