@@ -90,8 +90,10 @@ private:
     void PlaceAtDesktopCentre();
     // Gives a field its place and the window's font at the window's scale.
     void PlaceField(const FieldPlace& field) const;
-    // Paints the update area: the window's colour, then every visible picture, bottom first.
+    // Paints the update area: every visible picture, top first, then the window's colour where
+    // none lies.
     void Paint();
+    // Draws the picture where the clip leaves room, then takes the area it covered out of the clip.
     void DrawPicture(HDC dc, const TImage& image);
 
     FormEvents& events_;
