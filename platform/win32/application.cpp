@@ -1,7 +1,21 @@
 #include "platform/win32/native.h"
 #include "platform/win32/utf16.h"
 
+#include <cstdlib>
+#include <exception>
 #include <utility>
+
+// What ends the program on an exception nothing catches, in place of the C++ runtime's default:
+// it ends it at once, as that one does once it has named the exception on the standard error. A
+// program of the Windows subsystem has no standard error to name it on, and the runtime's handler
+// would bring a demangler and a printf along, some 60 KB of code in every start's working set. With
+// this definition the runtime's is not linked in; <exception> declares it.
+namespace __gnu_cxx { // NOLINT(bugprone-reserved-identifier): the runtime's own name
+void __verbose_terminate_handler() // NOLINT(bugprone-reserved-identifier)
+{
+    std::abort();
+}
+} // namespace __gnu_cxx
 
 namespace {
 
