@@ -40,8 +40,11 @@ function(embed_design target design picture_dir)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${design}")
 
   # The assembler takes the bytes from the files; the table only needs their names and sizes.
+  # On Windows the linker puts the .rdata$ sections after .rdata itself, sorted by name: under this
+  # name the files come after the program's other constants, which then lie beside its code in
+  # pages the start reads anyway.
   if(WIN32)
-    set(section ".rdata,\\\"dr\\\"")
+    set(section ".rdata$zzzz,\\\"dr\\\"")
   else()
     set(section ".rodata")
   endif()
