@@ -1,10 +1,11 @@
 // The leanest Qt Widgets window of the launcher's kind, to measure the launcher against: a fixed
-// window that paints the same background picture, embedded and converted by the program itself
-// as the launcher has it (no image-format plugin is looked for), and a frameless line edit with
-// the prompt. On a screen scaled above 1 it paints the double-size picture, smoothly reduced where
-// the scale is below 2, as the launcher shows it.
+// window that shows what the launcher shows (the background picture, the launch button at rest
+// and a frameless line edit with its prompt selected), its pictures embedded and converted by
+// Qt's quickest converters (no image-format plugin is looked for). On a screen scaled above 1 it
+// paints the double-size pictures, smoothly reduced where the scale is below 2, as the launcher
+// shows them.
 
-#include "background.h"
+#include "pictures.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,27 +13,41 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <cstdint>
-#include <vector>
+#include <utility>
 
 namespace {
 
+constexpr QRect kButton(71, 219, 322, 37);
+constexpr QRect kField(95, 175, 274, 18);
+
+// Read as RGB888, the stored blue-green-red rows widen to RGBX8888 through a converter of Qt's
+// own, and those bytes on a little-endian machine are RGB32's; then top row first, in place.
+QImage ScreenImage(const StoredBitmap& stored, int ratio)
+{
+    QImage image = QImage(stored.Rows, stored.Width, stored.Height, stored.Stride, QImage::Format_RGB888)
+                       .convertToFormat(QImage::Format_RGBX8888);
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    image = std::move(image).mirrored();
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 class Window : public QWidget {
 public:
-    explicit Window(bool doubleSize)
-        : pixels_(BackgroundPixels(doubleSize))
-        , background_(reinterpret_cast<const uchar*>(pixels_.data()), (doubleSize ? 2 : 1) * kBackgroundWidth,
-              (doubleSize ? 2 : 1) * kBackgroundHeight, QImage::Format_RGB32)
+    explicit Window(int ratio)
+        : background_(ScreenImage(Embedded(EmbeddedPicture::Background, ratio > 1), ratio))
+        , button_(ScreenImage(Embedded(EmbeddedPicture::ReleasedButton, ratio > 1), ratio))
     {
-        background_.setDevicePixelRatio(doubleSize ? 2 : 1);
         setWindowTitle(QStringLiteral("Minimal Qt window"));
         setFixedSize(kBackgroundWidth, kBackgroundHeight);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         auto* field = new QLineEdit(QStringLiteral("Enter Key Here...."), this);
         field->setFrame(false);
-        field->setGeometry(95, 175, 274, 18);
+        field->setGeometry(kField);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPixelSize(11);
         field->setFont(font);
+        field->selectAll();
         field->setFocus();
     }
 
@@ -41,12 +56,14 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), background_);
+        painter.drawImage(QPoint(0, 0), background_);
+        painter.setClipRect(kButton); // the picture is taller than its control
+        painter.drawImage(kButton.topLeft(), button_);
     }
 
 private:
-    std::vector<std::uint32_t> pixels_;
-    QImage background_; // over pixels_
+    QImage background_;
+    QImage button_;
 };
 
 } // namespace
@@ -54,7 +71,7 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Window window(app.devicePixelRatio() > 1);
+    Window window(app.devicePixelRatio() > 1 ? 2 : 1);
     window.show();
     return QApplication::exec();
 }

@@ -2,7 +2,7 @@
 // picture (embedded, as the launcher has its own), Xft for the prompt in a white field. No
 // toolkit, no input handling beyond closing.
 
-#include "background.h"
+#include "pictures.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
