@@ -110,7 +110,6 @@ class NativeWindow {
 public:
     virtual ~NativeWindow() = default;
     // The text of the window's title bar.
-    virtual std::string Caption() const = 0;
     virtual void SetCaption(const std::string& caption) = 0;
     // Reports Showing the first time; later calls bring the window back.
     virtual void Show() = 0;

@@ -146,11 +146,6 @@ TForm::TForm()
 
 TForm::~TForm() = default;
 
-std::string TForm::Caption() const
-{
-    return native_->Caption();
-}
-
 void TForm::SetCaption(const std::string& caption)
 {
     native_->SetCaption(caption);

@@ -23,10 +23,11 @@ class TForm : public TObject {
 public:
     ~TForm() override;
 
-    std::string Caption() const;
     void SetCaption(const std::string& caption);
 
-    // Shows the window; OnShow runs while it is being shown, before it is first drawn.
+    // Shows the window; OnShow runs while it is being shown, before it is first drawn. The
+    // program's window is shown by TApplication::Run: only tests, which make forms of their own,
+    // call this.
     void Show();
     void Update();
     TWindowHandle Handle() const;

@@ -225,11 +225,6 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* event)
         events_.MouseUp(PointOf(event));
 }
 
-std::string FormWidget::Caption() const
-{
-    return windowTitle().toStdString();
-}
-
 void FormWidget::SetCaption(const std::string& caption)
 {
     setWindowTitle(QString::fromStdString(caption));

@@ -61,7 +61,6 @@ class FormWidget : public QWidget, public NativeWindow {
 public:
     FormWidget(FormEvents& events, const FormDesign& design, const FormLayout& layout);
 
-    std::string Caption() const override;
     void SetCaption(const std::string& caption) override;
     // Placed once, before it is first mapped, then shown.
     void Show() override;

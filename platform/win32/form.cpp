@@ -179,11 +179,6 @@ Win32Window* Win32Window::Of(HWND window)
     return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-std::string Win32Window::Caption() const
-{
-    return TextOf(window_);
-}
-
 void Win32Window::SetCaption(const std::string& caption)
 {
     SetTitleOf(window_, caption);

@@ -50,7 +50,6 @@ public:
     // The window's own, from its handle; null once it is going.
     static Win32Window* Of(HWND window);
 
-    std::string Caption() const override;
     void SetCaption(const std::string& caption) override;
     // The task bar entry shows up first, then the show handler runs, then the window is placed
     // and drawn: its caption is already the one it is first seen with.
