@@ -9,19 +9,19 @@
 TApplication* Application = new TApplication;
 
 struct TApplication::Events final : ApplicationEvents {
-    explicit Events(TApplication& application)
-        : Application(application)
+    explicit Events(TApplication& owner)
+        : Owner(owner)
     {
     }
 
     void CannotGoOn(const PlatformFailure& failure) override
     {
-        if (Application.OnFailure)
-            Application.OnFailure(failure);
+        if (Owner.OnFailure)
+            Owner.OnFailure(failure);
         std::_Exit(1);
     }
 
-    TApplication& Application;
+    TApplication& Owner;
 };
 
 TApplication::TApplication()
