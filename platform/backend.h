@@ -1,43 +1,62 @@
 #pragma once
 
-// The contract between the neutral window layer and a backend: everything a backend provides
-// (a native window, a native field, the application, and from platform/desktop/ opening an
-// address and telling the user), what comes in (calls named for what happened, which the
-// neutral layer implements and decides on) and what a backend reads (the layout the form hands
-// it). A form's author never sees it: app/ does not include this.
+// The contract between the neutral window layer and a backend; a backend sees nothing else of
+// the forms. What a backend reads: the layout the form hands it, as plain data. What comes in:
+// calls named for what happened, which the neutral layer implements and decides on, and which
+// are a backend's only calls into it. What a backend provides: a native window, a native field,
+// the application, and from platform/desktop/ opening an address and telling the user. Each item
+// is described here once. A form's author never sees it: app/ does not include this.
 
 #include "platform/desktop/failure.h"
 #include "platform/desktop/open_address.h"
 #include "platform/desktop/user_notice.h"
 #include "platform/types.h"
 
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
-class TImage;
+class TBitmap;
 struct EditDesign;
 struct FormDesign;
 
-// --- What comes in: the neutral layer implements these, a backend reports to them ----------
+// --- What a backend reads -------------------------------------------------------------------
+
+// A picture control as its window shows it, in design pixels of the client area.
+struct PictureLayout {
+    TRect BoundsRect;
+    bool Visible = true;
+    // The stored picture shown now, with its double size where the program carries one; null
+    // for none. It changes when the control's picture does, and the area is then invalidated.
+    const TBitmap* Bitmap = nullptr;
+    // A click on it runs the handler its design binds: screen readers are told of it as a push button.
+    bool TakesClicks = false;
+    // What screen readers announce: what it is for, and the text shown near it.
+    std::string AccessibleName;
+    std::string AccessibleDescription;
+};
 
 // What a window shows, as its form lays it out: a backend paints from it and tells screen readers
 // of it. The form keeps it for as long as the window lives.
 struct FormLayout {
-    std::vector<TImage*> Pictures; // the picture controls, bottom first
+    std::vector<PictureLayout> Pictures; // bottom first
 };
+
+// --- What comes in: the neutral layer implements these, a backend reports to them ----------
 
 // What happened to a window, as its backend reports it.
 class FormEvents {
 public:
     // While the window is shown for the first time, before it is first drawn.
     virtual void Showing() = 0;
+    // The left button, at a point in design pixels of the client area.
     virtual void MouseDown(TPoint at, bool secondOfDoubleClick) = 0;
     virtual void MouseUp(TPoint at) = 0;
-    // Assistive technology asked for a picture control to be pressed. It is carried out in a turn
-    // of the event loop of its own, which the window is asked for (NativeWindow::AskForTurn).
-    virtual void PressAsked(TImage& image) = 0;
+    // Assistive technology asked for a picture to be pressed, by its place in the layout's
+    // pictures. It is carried out in a turn of the event loop of its own, which the window is
+    // asked for (NativeWindow::AskForTurn); a place beyond the layout's presses nothing.
+    virtual void PressAsked(std::size_t picture) = 0;
     // The turn the window asked for has come.
     virtual void TurnCame() = 0;
     // The window was closed: by its user, the window manager or the system.
@@ -63,22 +82,34 @@ protected:
     ~FieldEvents() = default;
 };
 
+// What happened to the application, as its backend reports it.
+class ApplicationEvents {
+public:
+    // The platform cannot go on: the program words the failure and ends, exit code 1.
+    [[noreturn]] virtual void CannotGoOn(const PlatformFailure& failure) = 0;
+
+protected:
+    ~ApplicationEvents() = default;
+};
+
 // --- What a backend provides ----------------------------------------------------------------
 
 // The single-line text field, a native child of its window.
 class NativeField {
 public:
     virtual ~NativeField() = default;
+    // What the field holds now, as UTF-8.
     virtual std::string Text() const = 0;
     // Becomes the control that has the focus whenever its window is active.
     virtual void Focus() = 0;
     virtual void SelectAll() = 0;
 };
 
+// A fixed window that paints its form's layout and holds its fields.
 class NativeWindow {
 public:
     virtual ~NativeWindow() = default;
-    virtual std::string Caption() const = 0;
+    // The text of the window's title bar.
     virtual void SetCaption(const std::string& caption) = 0;
     // Reports Showing the first time; later calls bring the window back.
     virtual void Show() = 0;
@@ -88,9 +119,11 @@ public:
     virtual void UpdateNow() = 0;
     // Reports TurnCame once, from the event loop, after what is already waiting there.
     virtual void AskForTurn() = 0;
+    // The window as the system names it; the same for as long as the window lives.
     virtual TWindowHandle Handle() const = 0;
     // The platform's standard error box over the window; returns once it is closed.
     virtual void ShowErrorBox(const std::string& title, const std::string& message) = 0;
+    // A field in the window from its design, which reports to events.
     virtual std::unique_ptr<NativeField> CreateField(FieldEvents& events, const EditDesign& design) = 0;
 };
 
@@ -98,7 +131,8 @@ public:
 class NativeApplication {
 public:
     virtual ~NativeApplication() = default;
-    // The title of the program's task bar entry.
+    // The title of the program's task bar entry, set again whenever it changes: the backend keeps
+    // it to name the program wherever else it must (to screen readers, over a failure's box).
     virtual void SetTitle(const std::string& title, TWindowHandle mainWindow) = 0;
     // Shows the main window as the program was started to, and dispatches messages until it is
     // closed.
@@ -107,21 +141,8 @@ public:
     virtual TWindowHandle Handle() const = 0;
 };
 
-// Brings up the windowing system.
-std::unique_ptr<NativeApplication> CreateNativeApplication();
+// Brings up the windowing system, which reports to events from then on.
+std::unique_ptr<NativeApplication> CreateNativeApplication(ApplicationEvents& events);
 // A window from its design, still hidden, showing what the layout holds.
 std::unique_ptr<NativeWindow> CreateNativeWindow(
     FormEvents& events, const FormDesign& design, const FormLayout& layout);
-
-// --- What the neutral layer offers a backend ------------------------------------------------
-
-// Ends the program, exit code 1, when the platform cannot go on; the program words the failure.
-[[noreturn]] void EndWithFailure(const PlatformFailure& failure);
-
-// Runs a handler bound from the design; a failure is shown in the window's error box, titled
-// with the application's title.
-void Dispatch(NativeWindow& window, const std::function<void()>& handler);
-
-// Calls a handler bound from the design. When it throws, showFailure is given what went wrong and
-// the call returns: the program goes on, and no exception unwinds through the toolkit's frames.
-void CallHandler(const std::function<void()>& handler, const std::function<void(const std::string&)>& showFailure);

@@ -8,13 +8,32 @@
 // program's static objects go, which toolkits do not survive.
 TApplication* Application = new TApplication;
 
-TApplication::TApplication() = default;
+struct TApplication::Events final : ApplicationEvents {
+    explicit Events(TApplication& owner)
+        : Owner(owner)
+    {
+    }
+
+    void CannotGoOn(const PlatformFailure& failure) override
+    {
+        if (Owner.OnFailure)
+            Owner.OnFailure(failure);
+        std::_Exit(1);
+    }
+
+    TApplication& Owner;
+};
+
+TApplication::TApplication()
+    : events_(std::make_unique<Events>(*this))
+{
+}
 
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize()
 {
-    native_ = CreateNativeApplication();
+    native_ = CreateNativeApplication(*events_);
     if (!title_.empty()) // set before the windowing system was up
         native_->SetTitle(title_, MainWindow());
 }
@@ -43,11 +62,4 @@ TWindowHandle TApplication::Handle() const
 TWindowHandle TApplication::MainWindow() const
 {
     return MainForm() != nullptr ? MainForm()->Handle() : 0;
-}
-
-void EndWithFailure(const PlatformFailure& failure)
-{
-    if (Application->OnFailure)
-        Application->OnFailure(failure);
-    std::_Exit(1);
 }

@@ -16,10 +16,8 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Brings up the windowing system.
     void Initialize();
 
-    // The title of the program's task bar entry.
     std::string Title() const { return title_; }
     void SetTitle(const std::string& title);
 
@@ -46,6 +44,9 @@ public:
 private:
     TWindowHandle MainWindow() const;
 
+    struct Events; // what the windowing system reports
+
+    std::unique_ptr<Events> events_;
     std::unique_ptr<NativeApplication> native_; // outlives the forms, which are destroyed first
     std::vector<std::unique_ptr<TForm>> forms_;
     std::string title_;

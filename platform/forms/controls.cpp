@@ -1,6 +1,7 @@
 #include "platform/forms/controls.h"
 
 #include "platform/backend.h"
+#include "platform/forms/handler_call.h"
 #include "platform/readers/design.h"
 
 #include <utility>

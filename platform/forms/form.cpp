@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/forms/application.h"
 #include "platform/forms/binding.h"
+#include "platform/forms/handler_call.h"
 #include "platform/readers/embedded.h"
 #include "platform/readers/pictures.h"
 
@@ -40,6 +41,12 @@ TImage* ImageAt(const std::vector<TImage*>& images, TPoint at)
     return hit == images.rend() ? nullptr : *hit;
 }
 
+PictureLayout LayoutOf(const TImage& image)
+{
+    return { image.BoundsRect, image.Visible, image.Picture.Bitmap(), static_cast<bool>(image.OnClick),
+        image.AccessibleName, image.AccessibleDescription };
+}
+
 } // namespace
 
 void CallHandler(const std::function<void()>& handler, const std::function<void(const std::string&)>& showFailure)
@@ -73,7 +80,7 @@ struct TForm::Events final : FormEvents {
     void MouseDown(TPoint at, bool secondOfDoubleClick) override
     {
         // The second press of a double click is not the start of a click.
-        MouseDownOn = secondOfDoubleClick ? nullptr : ImageAt(Form.layout_->Pictures, at);
+        MouseDownOn = secondOfDoubleClick ? nullptr : ImageAt(Form.images_, at);
     }
 
     void MouseUp(TPoint at) override
@@ -85,11 +92,11 @@ struct TForm::Events final : FormEvents {
 
     // One press a turn, so that whatever comes in meanwhile, a close above all, is seen between
     // them; once the window is closed, none is taken.
-    void PressAsked(TImage& image) override
+    void PressAsked(std::size_t picture) override
     {
-        if (WindowClosed)
+        if (WindowClosed || picture >= Form.images_.size())
             return;
-        PressesAsked.push_back(&image);
+        PressesAsked.push_back(Form.images_[picture]);
         if (PressesAsked.size() == 1)
             Form.native_->AskForTurn();
     }
@@ -139,11 +146,6 @@ TForm::TForm()
 
 TForm::~TForm() = default;
 
-std::string TForm::Caption() const
-{
-    return native_->Caption();
-}
-
 void TForm::SetCaption(const std::string& caption)
 {
     native_->SetCaption(caption);
@@ -177,10 +179,15 @@ void TForm::LoadDesign(std::string_view designFile, const Published& published)
                            auto made = std::make_unique<TImage>(*this, image);
                            if (!image.Picture.Empty())
                                made->Picture.Assign(pictures.find(image.Picture.Name)->second);
-                           made->Picture.OnChange = [this, at = made->BoundsRect] { native_->Invalidate(at); };
                            made->OnClick = BoundHandler<TNotifyEvent>(published, image.OnClick);
+                           made->Picture.OnChange = [this, shown = layout_->Pictures.size(), &picture = made->Picture] {
+                               PictureLayout& layout = layout_->Pictures[shown];
+                               layout.Bitmap = picture.Bitmap();
+                               native_->Invalidate(layout.BoundsRect);
+                           };
                            BindField(published, image.Name, made.get());
-                           layout_->Pictures.push_back(made.get());
+                           layout_->Pictures.push_back(LayoutOf(*made));
+                           images_.push_back(made.get());
                            controls_.push_back(std::move(made));
                        },
                        [&](const EditDesign& edit) {

@@ -23,12 +23,12 @@ class TForm : public TObject {
 public:
     ~TForm() override;
 
-    std::string Caption() const;
     void SetCaption(const std::string& caption);
 
-    // Shows the window; OnShow runs while it is being shown, before it is first drawn.
+    // Shows the window; OnShow runs while it is being shown, before it is first drawn. The
+    // program's window is shown by TApplication::Run: only tests, which make forms of their own,
+    // call this.
     void Show();
-    // Carries out the pending repaints at once, so that they reach the screen now.
     void Update();
     TWindowHandle Handle() const;
 
@@ -43,6 +43,7 @@ private:
     struct Events; // what the window reports, and what is decided on it
 
     std::vector<std::unique_ptr<TControl>> controls_;
+    std::vector<TImage*> images_; // in the layout's order: bottom first
     std::unique_ptr<FormLayout> layout_;
     std::unique_ptr<Events> events_;
     std::unique_ptr<NativeWindow> native_; // the window goes first, with the native fields in it

@@ -1,7 +1,5 @@
 #include "platform/null/null.h"
 
-#include "platform/forms/controls.h"
-
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -122,13 +120,13 @@ std::unique_ptr<NativeField> NullWindow::CreateField(FieldEvents& events, const 
 const TBitmap* NullWindow::TopmostPicture(const TRect& area) const
 {
     const auto& images = layout_.Pictures;
-    const auto top = std::find_if(images.rbegin(), images.rend(), [&](const TImage* image) {
-        return image->Visible && image->Picture.Bitmap() != nullptr && Overlap(image->BoundsRect, area);
+    const auto top = std::find_if(images.rbegin(), images.rend(), [&](const PictureLayout& image) {
+        return image.Visible && image.Bitmap != nullptr && Overlap(image.BoundsRect, area);
     });
-    return top == images.rend() ? nullptr : (*top)->Picture.Bitmap();
+    return top == images.rend() ? nullptr : top->Bitmap;
 }
 
-std::unique_ptr<NativeApplication> CreateNativeApplication()
+std::unique_ptr<NativeApplication> CreateNativeApplication(ApplicationEvents& /*events*/)
 {
     return std::make_unique<NullApplication>();
 }

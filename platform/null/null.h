@@ -51,7 +51,7 @@ public:
 
     static NullWindow& Of(TWindowHandle handle);
 
-    std::string Caption() const override { return caption_; }
+    std::string Caption() const { return caption_; }
     void SetCaption(const std::string& caption) override { caption_ = caption; }
     void Show() override;
     void Invalidate(const TRect& area) override;

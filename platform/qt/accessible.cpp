@@ -1,24 +1,24 @@
 #include "platform/qt/accessible.h"
 
-#include "platform/forms/application.h"
 #include "platform/qt/native.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 
-#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <vector>
 
 namespace {
 
 // A clickable picture control, drawn by its form: assistive technology sees a push button whose
-// one action clicks it, as a mouse click does.
+// one action clicks it, as a mouse click does. It is known by its place among the layout's
+// pictures, which stays while the layout grows.
 class PictureButton : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    PictureButton(FormWidget& form, TImage& image)
+    PictureButton(FormWidget& form, std::size_t picture)
         : form_(form)
-        , image_(image)
+        , picture_(picture)
     {
     }
 
@@ -36,15 +36,15 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name: return QString::fromStdString(image_.AccessibleName);
-        case QAccessible::Description: return QString::fromStdString(image_.AccessibleDescription);
+        case QAccessible::Name: return QString::fromStdString(Image().AccessibleName);
+        case QAccessible::Description: return QString::fromStdString(Image().AccessibleDescription);
         default: return {};
         }
     }
 
     QRect rect() const override
     {
-        const TRect& b = image_.BoundsRect;
+        const TRect& b = Image().BoundsRect;
         return { form_.mapToGlobal(QPoint(b.Left, b.Top)), QSize(b.Width, b.Height) };
     }
 
@@ -70,12 +70,14 @@ public:
     void doAction(const QString& actionName) override
     {
         if (actionName == pressAction())
-            form_.Events().PressAsked(image_);
+            form_.Events().PressAsked(picture_);
     }
 
 private:
+    const PictureLayout& Image() const { return form_.Layout().Pictures[picture_]; }
+
     FormWidget& form_;
-    TImage& image_;
+    std::size_t picture_;
 };
 
 // The launcher window as a frame named by its caption. Its children are its widgets, then its
@@ -109,7 +111,7 @@ public:
             return QAccessibleWidget::child(index);
         const auto pictures = ClickablePictures();
         const auto picture = static_cast<std::size_t>(index - widgets);
-        return picture < pictures.size() ? ButtonOf(*pictures[picture]) : nullptr;
+        return picture < pictures.size() ? ButtonOf(pictures[picture]) : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
@@ -121,28 +123,31 @@ public:
     }
 
 private:
-    // Asked for lazily: the toolkit may ask while the form is still taking in its design.
-    std::vector<TImage*> ClickablePictures() const
+    // Asked for lazily: the toolkit may ask while the form is still taking in its design. Each by
+    // its place among the layout's pictures.
+    std::vector<std::size_t> ClickablePictures() const
     {
-        std::vector<TImage*> pictures;
+        std::vector<std::size_t> pictures;
         const auto& images = form_.Layout().Pictures;
-        std::copy_if(images.begin(), images.end(), std::back_inserter(pictures),
-            [](const TImage* image) { return image->Visible && image->OnClick; });
+        for (std::size_t i = 0; i < images.size(); ++i)
+            if (images[i].Visible && images[i].TakesClicks)
+                pictures.push_back(i);
         return pictures;
     }
 
-    QAccessibleInterface* ButtonOf(TImage& image) const
+    QAccessibleInterface* ButtonOf(std::size_t picture) const
     {
-        auto known = buttons_.find(&image);
-        if (known == buttons_.end())
+        auto known = buttons_.find(picture);
+        if (known == buttons_.end()) {
             // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the cache takes it
-            known = buttons_.emplace(&image, QAccessible::registerAccessibleInterface(new PictureButton(form_, image)))
-                        .first;
+            const QAccessible::Id made = QAccessible::registerAccessibleInterface(new PictureButton(form_, picture));
+            known = buttons_.emplace(picture, made).first;
+        }
         return QAccessible::accessibleInterface(known->second);
     }
 
     FormWidget& form_;
-    mutable std::map<const TImage*, QAccessible::Id> buttons_; // the toolkit's cache owns them
+    mutable std::map<std::size_t, QAccessible::Id> buttons_; // the toolkit's cache owns them
 };
 
 // The program as a whole, named by its title as its task bar entry is: the toolkit would name it
@@ -151,8 +156,8 @@ class Program : public QAccessibleApplication {
 public:
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name && Application != nullptr)
-            return QString::fromStdString(Application->Title());
+        if (t == QAccessible::Name)
+            return QString::fromStdString(ApplicationTitle());
         return QAccessibleApplication::text(t);
     }
 };

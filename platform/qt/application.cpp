@@ -25,6 +25,14 @@ char platformOption[] = "-platform";
 char x11Platform[] = "xcb";
 char* arguments[] = { programName, platformOption, x11Platform, nullptr };
 
+ApplicationEvents* applicationEvents = nullptr; // for the message handler, which has no other way
+
+std::string& Title()
+{
+    static std::string title;
+    return title;
+}
+
 // While the display is being opened, Qt's own complaints give way to the program's one line.
 // Qt ends the process after a fatal message, so the failure cannot come back as an exception.
 void StartupMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& /*message*/)
@@ -32,7 +40,7 @@ void StartupMessages(QtMsgType type, const QMessageLogContext& /*context*/, cons
     if (type != QtFatalMsg)
         return;
     const char* display = std::getenv("DISPLAY");
-    EndWithFailure({ PlatformFailure::Kind::NoDisplay, {},
+    applicationEvents->CannotGoOn({ PlatformFailure::Kind::NoDisplay, {},
         display != nullptr ? std::string("DISPLAY=") + display : "DISPLAY is not set" });
 }
 
@@ -90,8 +98,9 @@ void EndCleanly(int /*signal*/)
 
 class QtApplication final : public NativeApplication {
 public:
-    QtApplication()
+    explicit QtApplication(ApplicationEvents& events)
     {
+        applicationEvents = &events;
         std::signal(SIGTERM, EndCleanly);
         std::signal(SIGHUP, EndCleanly);
         const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
@@ -112,6 +121,7 @@ public:
     // window's icon name, which is what such entries and iconified windows show.
     void SetTitle(const std::string& title, TWindowHandle mainWindow) override
     {
+        Title() = title;
         if (QWidget* window = QWidget::find(mainWindow))
             window->setWindowIconText(QString::fromStdString(title));
         // Screen readers know the program by this title too.
@@ -135,7 +145,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<NativeApplication> CreateNativeApplication()
+const std::string& ApplicationTitle()
 {
-    return std::make_unique<QtApplication>();
+    return Title();
+}
+
+std::unique_ptr<NativeApplication> CreateNativeApplication(ApplicationEvents& events)
+{
+    return std::make_unique<QtApplication>(events);
 }

@@ -161,13 +161,12 @@ void FormWidget::paintEvent(QPaintEvent* event)
     pictures_.SetScale(ScaleOf(ratio));
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     // Pictures are never taken as opaque: each repaint goes from the bottom up.
-    for (const TImage* image : layout_.Pictures) {
-        const TBitmap* bitmap = image->Picture.Bitmap();
-        if (!image->Visible || bitmap == nullptr)
+    for (const PictureLayout& image : layout_.Pictures) {
+        if (!image.Visible || image.Bitmap == nullptr)
             continue;
-        const TRect bounds = pictures_.Scale().ToDevice(image->BoundsRect);
+        const TRect bounds = pictures_.Scale().ToDevice(image.BoundsRect);
         painter.setClipRect(ToQRect(bounds));
-        painter.drawImage(QPoint(bounds.Left, bounds.Top), Wrapped(pictures_.Of(*bitmap)));
+        painter.drawImage(QPoint(bounds.Left, bounds.Top), Wrapped(pictures_.Of(*image.Bitmap)));
     }
 }
 
@@ -191,9 +190,9 @@ void FormWidget::Show()
     // Converted while the window manager answers the frame request, before the first paint
     // needs them: the pictures shown and those held for later.
     pictures_.SetScale(ScaleOf(devicePixelRatioF()));
-    for (const TImage* image : layout_.Pictures)
-        if (const TBitmap* bitmap = image->Picture.Bitmap())
-            pictures_.Of(*bitmap);
+    for (const PictureLayout& image : layout_.Pictures)
+        if (image.Bitmap != nullptr)
+            pictures_.Of(*image.Bitmap);
     // Converted, the embedded pictures are not read again until a picture changes.
     DropEmbeddedPages();
     if (frame_ && !placed_)
@@ -226,11 +225,6 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* event)
         events_.MouseUp(PointOf(event));
 }
 
-std::string FormWidget::Caption() const
-{
-    return windowTitle().toStdString();
-}
-
 void FormWidget::SetCaption(const std::string& caption)
 {
     setWindowTitle(QString::fromStdString(caption));
@@ -251,9 +245,4 @@ void FormWidget::ShowErrorBox(const std::string& title, const std::string& messa
 std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormDesign& design, const FormLayout& layout)
 {
     return std::make_unique<FormWidget>(events, design, layout);
-}
-
-QWidget& WidgetOf(const TForm& form)
-{
-    return *QWidget::find(form.Handle());
 }

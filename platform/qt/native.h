@@ -17,7 +17,6 @@
 // ratio, the same for the whole program.
 
 #include "platform/backend.h"
-#include "platform/forms/form.h"
 #include "platform/readers/design.h"
 #include "platform/screen/screen_picture.h"
 
@@ -31,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct xcb_connection_t;
@@ -61,7 +61,6 @@ class FormWidget : public QWidget, public NativeWindow {
 public:
     FormWidget(FormEvents& events, const FormDesign& design, const FormLayout& layout);
 
-    std::string Caption() const override;
     void SetCaption(const std::string& caption) override;
     // Placed once, before it is first mapped, then shown.
     void Show() override;
@@ -116,5 +115,5 @@ private:
     bool hideSelection_;
 };
 
-// The widget of a form's window, found by its handle.
-QWidget& WidgetOf(const TForm& form);
+// The title the application was last given; empty before the first.
+const std::string& ApplicationTitle();

@@ -21,6 +21,8 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Read by the tests and fuzz targets alone, which check that the pixels lie in the file image
+    // as read, not in a copy of it.
     std::span<const std::uint8_t> FileImage() const { return file_; }
     // The pixel rows as stored: bottom-up, blue-green-red, each row filled up to 4 bytes.
     std::span<const std::uint8_t> Pixels() const { return file_.subspan(pixelOffset_); }

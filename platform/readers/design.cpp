@@ -182,6 +182,24 @@ template <class D, class C> Setter<D> Flags(unsigned C::* member, Names<unsigned
     };
 }
 
+// Read as a kept property is, so that a wrong value still fails, and then dropped: for what
+// stored designs carry and no window shows.
+template <class D, class Held> Setter<D> Dropped(Setter<Held> read)
+{
+    return [read = std::move(read)](D& /*design*/, const Value& v, Reader& r) {
+        Held dropped;
+        read(dropped, v, r);
+    };
+}
+
+// A text field's edge and its place in the tab order: the window's one field has no edge drawn
+// and no other tab stop.
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+struct UnshownEditProperties {
+    TBevelCut BevelOuter = TBevelCut::bvRaised;
+    int TabOrder = 0;
+};
+
 const Names<TBorderStyle> kBorderStyles
     = { { "bsNone", TBorderStyle::bsNone }, { "bsSingle", TBorderStyle::bsSingle } };
 const Names<TColor> kColors = { { "clBtnFace", TColor::clBtnFace }, { "clWindow", TColor::clWindow },
@@ -214,17 +232,18 @@ Properties<ImageDesign> ImageProperties()
 Properties<EditDesign> EditProperties()
 {
     using E = EditDesign;
+    using U = UnshownEditProperties;
     auto properties = ControlProperties<E>();
     properties.merge(Properties<E> {
         { "AutoSelect", Boolean<E>(&E::AutoSelect) },
         { "BevelOuter",
-            Enumeration<E>(&E::BevelOuter,
+            Dropped<E>(Enumeration<U>(&U::BevelOuter,
                 Names<TBevelCut> { { "bvNone", TBevelCut::bvNone }, { "bvLowered", TBevelCut::bvLowered },
-                    { "bvRaised", TBevelCut::bvRaised } }) },
+                    { "bvRaised", TBevelCut::bvRaised } })) },
         { "BorderStyle", Enumeration<E>(&E::BorderStyle, kBorderStyles) },
         { "HideSelection", Boolean<E>(&E::HideSelection) },
         { "OnKeyDown", Reference<E>(&E::OnKeyDown) },
-        { "TabOrder", Integer<E>(&E::TabOrder) },
+        { "TabOrder", Dropped<E>(Integer<U>(&U::TabOrder)) },
         { "Text", Text<E>(&E::Text) },
     });
     return properties;
@@ -344,7 +363,6 @@ D ReadControl(const Line& header, LineSource& source, Reader& reader, const Prop
 {
     D design;
     design.Name = header.Name;
-    design.ClassName = header.ClassName;
     design.Line = reader.Line();
     for (Line line = source.Require("the control's 'end'"); line.Kind != Line::Type::End;
         line = source.Require("the control's 'end'")) {
@@ -380,7 +398,6 @@ FormDesign ReadDesign(std::string_view text, std::string_view fileName)
     form.FileName = fileName;
     form.Line = reader.Line();
     form.Name = header.Name;
-    form.ClassName = header.ClassName;
     for (Line line = source.Require("the form's 'end'"); line.Kind != Line::Type::End;
         line = source.Require("the form's 'end'")) {
         if (line.Kind == Line::Type::Object)

@@ -14,7 +14,6 @@
 enum class TBorderStyle { bsNone, bsSingle };
 enum class TPosition { poDesigned, poDesktopCenter };
 enum class TColor { clBtnFace, clWindow, clWindowText };
-enum class TBevelCut { bvNone, bvLowered, bvRaised };
 enum class TFontCharset { ANSI_CHARSET, DEFAULT_CHARSET };
 
 using TBorderIcons = unsigned;
@@ -46,7 +45,6 @@ struct TFontDesign {
 
 struct ControlDesign {
     std::string Name;
-    std::string ClassName;
     int Line = 0;
     int Left = 0;
     int Top = 0;
@@ -67,10 +65,8 @@ struct ImageDesign : ControlDesign {
 
 struct EditDesign : ControlDesign {
     TBorderStyle BorderStyle = TBorderStyle::bsSingle;
-    TBevelCut BevelOuter = TBevelCut::bvRaised;
     bool AutoSelect = true;
     bool HideSelection = true;
-    int TabOrder = 0;
     std::string Text;
     DesignReference OnKeyDown;
 };
@@ -88,7 +84,6 @@ struct FormDesign {
     std::string FileName;
     int Line = 0;
     std::string Name;
-    std::string ClassName;
     int Left = 0;
     int Top = 0;
     int ClientWidth = 0;

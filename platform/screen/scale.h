@@ -15,7 +15,6 @@ public:
     }
 
     constexpr int Dpi() const { return dpi_; }
-    constexpr bool IsDesign() const { return dpi_ == kDesignDpi; }
     bool operator==(const TScale&) const = default;
 
     // A design length or edge in device pixels, rounded to the nearest, halves up.

@@ -1,6 +1,5 @@
 #include "platform/win32/accessible.h"
 
-#include "platform/forms/controls.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/utf16.h"
 
@@ -319,35 +318,35 @@ public:
                 *object = &field;
                 return S_OK;
             },
-            [](const TImage&, WPARAM) { return S_FALSE; }); // a simple element, no object of its own
+            [](const PictureLayout&, WPARAM) { return S_FALSE; }); // a simple element, no object of its own
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
         return OnChild(
             child, [&] { return Delegating::get_accName(child, name); },
             [&](IAccessible& field) { return field.get_accName(Self(), name); },
-            [&](const TImage& image, WPARAM) { return Text(image.AccessibleName, name); });
+            [&](const PictureLayout& image, WPARAM) { return Text(image.AccessibleName, name); });
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
     {
         return OnChild(
             child, [&] { return Delegating::get_accDescription(child, description); },
             [&](IAccessible& field) { return field.get_accDescription(Self(), description); },
-            [&](const TImage& image, WPARAM) { return Text(image.AccessibleDescription, description); });
+            [&](const PictureLayout& image, WPARAM) { return Text(image.AccessibleDescription, description); });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
         return OnChild(
             child, [&] { return Delegating::get_accValue(child, value); },
             [&](IAccessible& field) { return field.get_accValue(Self(), value); },
-            [&](const TImage&, WPARAM) { return Text({}, value); });
+            [&](const PictureLayout&, WPARAM) { return Text({}, value); });
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
         return OnChild(
             child, [&] { return Delegating::get_accRole(child, role); },
             [&](IAccessible& field) { return field.get_accRole(Self(), role); },
-            [&](const TImage&, WPARAM) { return Number(ROLE_SYSTEM_PUSHBUTTON, role); });
+            [&](const PictureLayout&, WPARAM) { return Number(ROLE_SYSTEM_PUSHBUTTON, role); });
     }
     // Not focusable: the key field is the window's one focus, and Enter in it presses already.
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
@@ -355,7 +354,7 @@ public:
         return OnChild(
             child, [&] { return Delegating::get_accState(child, state); },
             [&](IAccessible& field) { return field.get_accState(Self(), state); },
-            [&](const TImage&, WPARAM) {
+            [&](const PictureLayout&, WPARAM) {
                 return Number(IsWindowVisible(window_) ? 0 : STATE_SYSTEM_INVISIBLE, state);
             });
     }
@@ -364,7 +363,7 @@ public:
         return OnChild(
             child, [&] { return Delegating::get_accDefaultAction(child, action); },
             [&](IAccessible& field) { return field.get_accDefaultAction(Self(), action); },
-            [&](const TImage&, WPARAM) { return Text("Press", action); });
+            [&](const PictureLayout&, WPARAM) { return Text("Press", action); });
     }
     // Returns at once: the press runs from the message loop, as a click does, and not inside the
     // reader's request.
@@ -373,7 +372,7 @@ public:
         return OnChild(
             child, [&] { return Delegating::accDoDefaultAction(child); },
             [&](IAccessible& field) { return field.accDoDefaultAction(Self()); },
-            [&](const TImage&, WPARAM place) {
+            [&](const PictureLayout&, WPARAM place) {
                 return PostMessageW(window_, kAccessiblePress, place, 0) ? S_OK : E_FAIL;
             });
     }
@@ -382,7 +381,7 @@ public:
         return OnChild(
             child, [&] { return Delegating::accLocation(left, top, width, height, child); },
             [&](IAccessible& field) { return field.accLocation(left, top, width, height, Self()); },
-            [&](const TImage& image, WPARAM) {
+            [&](const PictureLayout& image, WPARAM) {
                 const TRect device = form_.Scale().ToDevice(image.BoundsRect);
                 POINT origin { device.Left, device.Top };
                 ClientToScreen(window_, &origin);
@@ -453,14 +452,14 @@ private:
         return fields;
     }
 
-    // The visible pictures with a click handler, each with its place among all the pictures.
-    std::vector<std::pair<const TImage*, WPARAM>> Buttons() const
+    // The visible pictures that take clicks, each with its place among all the pictures.
+    std::vector<std::pair<const PictureLayout*, WPARAM>> Buttons() const
     {
-        std::vector<std::pair<const TImage*, WPARAM>> buttons;
+        std::vector<std::pair<const PictureLayout*, WPARAM>> buttons;
         const auto& images = form_.Layout().Pictures;
         for (std::size_t i = 0; i < images.size(); ++i)
-            if (images[i]->Visible && images[i]->OnClick)
-                buttons.emplace_back(images[i], i);
+            if (images[i].Visible && images[i].TakesClicks)
+                buttons.emplace_back(&images[i], i);
         return buttons;
     }
 

@@ -25,6 +25,8 @@ constexpr wchar_t kWindowClass[] = L"QuorianApplication";
 struct ApplicationState {
     HWND Window = nullptr;
     HWND Main = nullptr;
+    ApplicationEvents* Events = nullptr;
+    std::string Title;
     bool ShowMainFormOnRestore = false; // started minimised, the form waits for the restore
 };
 
@@ -83,8 +85,9 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 class Win32Application final : public NativeApplication {
 public:
-    Win32Application()
+    explicit Win32Application(ApplicationEvents& events)
     {
+        state.Events = &events;
         DeclareDpiAwareness(); // before the first window, which is then sized for its screen
         WNDCLASSEXW windowClass {};
         windowClass.cbSize = sizeof windowClass;
@@ -104,7 +107,11 @@ public:
         TrimSystemMenu(state.Window);
     }
 
-    void SetTitle(const std::string& title, TWindowHandle /*mainWindow*/) override { SetTitleOf(state.Window, title); }
+    void SetTitle(const std::string& title, TWindowHandle /*mainWindow*/) override
+    {
+        state.Title = title;
+        SetTitleOf(state.Window, title);
+    }
 
     void Run(TWindowHandle mainWindow) override
     {
@@ -137,6 +144,11 @@ HWND ApplicationWindow()
     return state.Window;
 }
 
+const std::string& ApplicationTitle()
+{
+    return state.Title;
+}
+
 HWND MainWindow()
 {
     return state.Main;
@@ -150,10 +162,11 @@ HICON ProgramIcon(int metric)
 
 void FailToCreate(const char* window)
 {
-    EndWithFailure({ PlatformFailure::Kind::NoWindow, window, {} });
+    state.Events->CannotGoOn({ PlatformFailure::Kind::NoWindow, window, {} });
+    std::abort(); // not reached: the compiler cannot tell that a virtual call does not return
 }
 
-std::unique_ptr<NativeApplication> CreateNativeApplication()
+std::unique_ptr<NativeApplication> CreateNativeApplication(ApplicationEvents& events)
 {
-    return std::make_unique<Win32Application>();
+    return std::make_unique<Win32Application>(events);
 }

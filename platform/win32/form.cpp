@@ -153,8 +153,7 @@ bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     case kAccessiblePress:
         // Asked for from another thread or process; taken in here, in its turn among the
         // window's messages, so that a close before it is seen first.
-        if (wParam < layout_.Pictures.size())
-            events_.PressAsked(*layout_.Pictures[wParam]);
+        events_.PressAsked(wParam);
         return true;
     case kTurn: events_.TurnCame(); return true;
     default: return false;
@@ -178,11 +177,6 @@ void Win32Window::Mouse(UINT message, LPARAM lParam)
 Win32Window* Win32Window::Of(HWND window)
 {
     return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
-std::string Win32Window::Caption() const
-{
-    return TextOf(window_);
 }
 
 void Win32Window::SetCaption(const std::string& caption)

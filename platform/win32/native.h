@@ -50,7 +50,6 @@ public:
     // The window's own, from its handle; null once it is going.
     static Win32Window* Of(HWND window);
 
-    std::string Caption() const override;
     void SetCaption(const std::string& caption) override;
     // The task bar entry shows up first, then the show handler runs, then the window is placed
     // and drawn: its caption is already the one it is first seen with.
@@ -94,7 +93,7 @@ private:
     // none lies.
     void Paint();
     // Draws the picture where the clip leaves room, then takes the area it covered out of the clip.
-    void DrawPicture(HDC dc, const TImage& image);
+    void DrawPicture(HDC dc, const PictureLayout& image);
 
     FormEvents& events_;
     const FormLayout& layout_;
@@ -114,6 +113,8 @@ private:
 };
 
 HWND ApplicationWindow();
+// The title the application was last given; empty before the first.
+const std::string& ApplicationTitle();
 // The window the application runs, whose closing ends the program; null until it runs.
 HWND MainWindow();
 // The program's icon at the system's size for the given metric (SM_CXICON or SM_CXSMICON).

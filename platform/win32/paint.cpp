@@ -1,4 +1,3 @@
-#include "platform/forms/controls.h"
 #include "platform/win32/native.h"
 
 #include <algorithm>
@@ -8,12 +7,11 @@
 // uncovered keeps what lies beneath. The pixels are the ones converted for the window's scale,
 // handed over as they are: 32 bits a pixel, top row first. What it covered is then taken out of
 // the clip, so that nothing beneath is drawn there.
-void Win32Window::DrawPicture(HDC dc, const TImage& image)
+void Win32Window::DrawPicture(HDC dc, const PictureLayout& image)
 {
-    const TBitmap* bitmap = image.Picture.Bitmap();
-    if (!image.Visible || bitmap == nullptr)
+    if (!image.Visible || image.Bitmap == nullptr)
         return;
-    const TScreenPicture& shown = pictures_.Of(*bitmap);
+    const TScreenPicture& shown = pictures_.Of(*image.Bitmap);
     BITMAPINFO info {};
     info.bmiHeader = { sizeof info.bmiHeader, shown.Width(), -shown.Height(), 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
     const TRect bounds = Scale().ToDevice(image.BoundsRect);
@@ -35,8 +33,8 @@ void Win32Window::Paint()
 {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window_, &paint);
-    for (const TImage* image : std::views::reverse(layout_.Pictures))
-        DrawPicture(dc, *image);
+    for (const PictureLayout& image : std::views::reverse(layout_.Pictures))
+        DrawPicture(dc, image);
     FillRect(dc, &paint.rcPaint, GetSysColorBrush(colour_));
     EndPaint(window_, &paint);
 }

@@ -1,12 +1,12 @@
 #include "app/launcher_class.h"
 #include "launcher_layout.h"
 #include "platform/forms/application.h"
-#include "platform/qt/native.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     }
 
-    QWidget& Window() const { return WidgetOf(*form_); }
+    QWidget& Window() const { return *QWidget::find(form_->Handle()); }
     QLineEdit& Field() const { return *Window().findChild<QLineEdit*>(); }
 
     ErrorBoxes boxes_;

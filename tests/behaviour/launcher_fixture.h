@@ -3,11 +3,11 @@
 #include "app/main.h"
 #include "launcher_layout.h"
 #include "platform/forms/application.h"
-#include "platform/qt/native.h"
 #include "recording_shell.h"
 
 #include <QLineEdit>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,7 +28,7 @@ protected:
 
     void TearDown() override { Form1 = nullptr; }
 
-    QWidget& Window() const { return WidgetOf(*form_); }
+    QWidget& Window() const { return *QWidget::find(form_->Handle()); }
     QLineEdit& Field() const { return *Window().findChild<QLineEdit*>(); }
 
     // A point of the window's client area, as the pictures' coordinates give it.

@@ -82,7 +82,6 @@ TEST_F(LauncherWindow, ShowsTheShownTitleInCaptionAndTaskBarEntry)
 {
     EXPECT_EQ(Window().windowTitle(), "Tarnovi Quorian Downloader");
     EXPECT_EQ(Application->Title(), "Tarnovi Quorian Downloader");
-    EXPECT_EQ(form_->Caption(), "Tarnovi Quorian Downloader");
 }
 
 TEST_F(LauncherWindow, HasAFixedClientAreaAndTheFieldInItsPlace)

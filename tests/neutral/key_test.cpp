@@ -84,7 +84,7 @@ TEST_F(BoundHandler, ThatFailsShowsTheErrorBoxAndTheNextOneRuns)
     });
     NullRecords().clear();
     for (int i = 0; i < 2; ++i) {
-        form.Window().Events.PressAsked(*form.Window().Layout().Pictures.at(1));
+        form.Window().Events.PressAsked(ButtonPlace(form.Window()));
         form.Window().RunTurns();
     }
     const auto boxes = Recorded(Kind::ErrorBox);

@@ -7,7 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+
+// The launch button's place among the window's pictures, as a backend knows it: the one picture
+// that takes clicks.
+inline std::size_t ButtonPlace(const NullWindow& window)
+{
+    const auto& pictures = window.Layout().Pictures;
+    const auto button = std::find_if(
+        pictures.begin(), pictures.end(), [](const PictureLayout& picture) { return picture.TakesClicks; });
+    EXPECT_NE(button, pictures.end());
+    return static_cast<std::size_t>(button - pictures.begin());
+}
 
 // A fresh launcher window per test on the null backend, shown, with nothing recorded yet.
 class NullLauncher : public testing::Test {

@@ -51,7 +51,9 @@ const MouseCase kMouseCases[] = {
         1 },
     { "a release with no press", [](NullWindow& w, const TImage& b) { w.Events.MouseUp(Centre(b)); }, 0 },
     { "pressed by assistive technology",
-        [](NullWindow& w, const TImage& b) { w.Events.PressAsked(const_cast<TImage&>(b)), w.RunTurns(); }, 1 },
+        [](NullWindow& w, const TImage&) { w.Events.PressAsked(ButtonPlace(w)), w.RunTurns(); }, 1 },
+    { "pressed by assistive technology past the pictures",
+        [](NullWindow& w, const TImage&) { w.Events.PressAsked(w.Layout().Pictures.size()), w.RunTurns(); }, 0 },
 };
 
 class MouseOnTheButton : public NullLauncher, public testing::WithParamInterface<MouseCase> { };
@@ -106,7 +108,7 @@ TEST_F(NullLauncher, AKeyTooLongIsToldAndNotHandedOff)
 // request; those still waiting when the window closes run at the close, in order; after it, none.
 TEST_F(NullLauncher, AskedPressesRunOneATurnThoseBeforeACloseAtItAndNoneAfter)
 {
-    TImage& button = *form_->BtnImage;
+    const std::size_t button = ButtonPlace(Window());
     Window().Events.PressAsked(button);
     Window().Events.PressAsked(button);
     EXPECT_EQ(Presses(), 0U);

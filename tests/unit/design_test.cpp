@@ -41,7 +41,6 @@ TEST(StoredDesign, HoldsTheLauncherWindow)
 {
     const FormDesign form = ReadFromSource(SourceText("app/main.design"));
     EXPECT_EQ(form.Name, "Form1");
-    EXPECT_EQ(form.ClassName, "TForm1");
     EXPECT_EQ(form.Left, 204);
     EXPECT_EQ(form.Top, 158);
     EXPECT_EQ(form.ClientWidth, 450);
@@ -107,10 +106,8 @@ TEST(StoredDesign, HoldsTheControlsBottomFirst)
     const TRect b = edit.Bounds();
     EXPECT_EQ(std::tie(b.Left, b.Top, b.Width, b.Height), std::make_tuple(95, 175, 274, 18));
     EXPECT_EQ(edit.BorderStyle, TBorderStyle::bsNone);
-    EXPECT_EQ(edit.BevelOuter, TBevelCut::bvNone);
     EXPECT_TRUE(edit.AutoSelect);
     EXPECT_TRUE(edit.HideSelection);
-    EXPECT_EQ(edit.TabOrder, 0);
     EXPECT_EQ(edit.Text, "Enter Key Here....");
     EXPECT_EQ(edit.OnKeyDown.Name, "RegKeyEditKeyDown");
     EXPECT_EQ(edit.AccessibleName, "Registration key");
@@ -145,6 +142,8 @@ const BrokenCase kBrokenDesigns[] = {
     { "unknown control class", "object F: TF\n\n  object B: TButton\n  end\nend\n", 3,
         "unknown control class 'TButton'" },
     { "unknown value", "object F: TF\n  BorderStyle = bsSizeable\nend\n", 2, "unknown value 'bsSizeable'" },
+    { "unknown value of a property no window shows",
+        "object F: TF\n  object E: TEdit\n    BevelOuter = bvSpace\n  end\nend\n", 3, "unknown value 'bvSpace'" },
     { "unknown set item", "object F: TF\n  BorderIcons = [biSystemMenu, biHelp]\nend\n", 2, "unknown value 'biHelp'" },
     { "number where text belongs", "object F: TF\n  Caption = 12\nend\n", 2, "expected a quoted text" },
     { "text where number belongs", "object F: TF\n  Left = '12'\nend\n", 2, "expected a number" },

@@ -1,4 +1,4 @@
-#include "platform/backend.h"
+#include "platform/forms/handler_call.h"
 
 #include <gtest/gtest.h>
 
