@@ -85,7 +85,6 @@ class Win32Application final : public NativeApplication {
 public:
     Win32Application()
     {
-        DeclareDpiAwareness(); // before the first window, which is then sized for its screen
         WNDCLASSEXW windowClass {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = ApplicationProc;

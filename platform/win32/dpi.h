@@ -9,9 +9,6 @@
 
 #include <windows.h>
 
-// Asks the system to leave every window's scaling to the program, monitor by monitor, instead of
-// stretching it as a blurry bitmap.
-void DeclareDpiAwareness();
 // The density a window is shown at; before there is a window, that of the primary monitor.
 TScale ScaleOf(HWND window);
 TScale SystemScale();

@@ -14,11 +14,11 @@
 //   post entry|form MSG WPARAM  a message such as the task bar's restore or close
 //   charfrompos X Y             the key field's character at a point of its client area
 //   pause MS | exit MS          wait, still dispatching; wait for the program to end
-//   resources                   the program file's resource types and icon images
+//   resources                   the program file's resource types, icon images, manifest and
+//                               version information
 //   font                        the key field's font: face and height
 //   dpichange DPI               the launcher window moved to a monitor of that density
 
-#include "platform/win32/dpi.h"
 #include "tests/wine/driver/input.h"
 #include "tests/wine/driver/json.h"
 #include "tests/wine/driver/launcher.h"
@@ -260,9 +260,6 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: launcher-driver PROGRAM.exe\n");
         return 2;
     }
-    // As aware of densities as the program: a system that scales unaware programs, as Wine 10
-    // and Windows do, would otherwise give the driver every place and size at 96 dpi.
-    DeclareDpiAwareness();
     Driver driver(argv[1]);
     Lines lines;
     CloseHandle(CreateThread(nullptr, 0, ReadLines, &lines, 0, nullptr));
