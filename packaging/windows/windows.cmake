@@ -17,6 +17,9 @@ set(CPACK_PACKAGE_FILE_NAME quorian-downloader-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Quorian Downloader")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY QuorianDownloader)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/art/mainicon.ico)
+# The uninstall entry's links, which Settings and Add/Remove Programs show.
+set(CPACK_NSIS_URL_INFO_ABOUT "${HOMEPAGE_URL}")
+set(CPACK_NSIS_HELP_LINK "${HELP_URL}")
 # Our own installer script: it installs for the user alone, needing no administrator.
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 

@@ -18,8 +18,12 @@
 //                               version information
 //   font                        the key field's font: face and height
 //   dpichange DPI               the launcher window moved to a monitor of that density
+//   dialog ID TITLE             the windows whose titles start so, with their controls' texts;
+//                               then their button of that id is clicked (0: none)
+//   run MS COMMANDLINE          run a command line as it stands; its exit code, within MS
 
 #include "tests/wine/driver/input.h"
+#include "tests/wine/driver/installer.h"
 #include "tests/wine/driver/json.h"
 #include "tests/wine/driver/launcher.h"
 #include "tests/wine/driver/state.h"
@@ -220,6 +224,16 @@ private:
             } },
         { "resources", [this](std::istringstream&) { return ResourcesOf(program_); } },
         { "font", [this](std::istringstream&) { return launcher_.FieldFont(); } },
+        { "dialog",
+            [](std::istringstream& in) {
+                WPARAM answer = 0;
+                in >> answer;
+                return DialogsTitled(Wide(Rest(in)), answer);
+            } },
+        { "run",
+            [this](std::istringstream& in) {
+                return Milliseconds(in, [&in](DWORD ms) { return RunCommandLine(Wide(Rest(in)), ms); });
+            } },
         { "dpichange",
             [this](std::istringstream& in) {
                 WPARAM dpi = 96;
