@@ -110,6 +110,7 @@ class Installer(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.installer = package(".exe")
+        cls.version = os.path.basename(cls.installer).split("-")[2]
         if not os.path.isdir(PREFIX):
             raise RuntimeError("run through ctest in the windows build: the prefix is missing")
         cls.session = XSession()
@@ -131,11 +132,10 @@ class Installer(unittest.TestCase):
         subprocess.run(["wineserver", "-w"], env=self.env, timeout=120)
 
     def test_the_installer_says_what_it_is_as_the_program_does(self):
-        version = os.path.basename(self.installer).split("-")[2]
         self.assertEqual({key: version_string(self.installer, key) for key in
                           ("ProductName", "CompanyName", "ProductVersion", "FileDescription")},
-                         {"ProductName": "Quorian Downloader", "CompanyName": "Tarnovi", "ProductVersion": version,
-                          "FileDescription": f"Quorian Downloader {version} Setup"})
+                         {"ProductName": "Quorian Downloader", "CompanyName": "Tarnovi", "ProductVersion": self.version,
+                          "FileDescription": f"Quorian Downloader {self.version} Setup"})
         shared = ("ProductName", "CompanyName", "ProductVersion", "LegalCopyright")
         self.assertEqual({key: version_string(self.installer, key) for key in shared},
                          {key: version_string(LAUNCHER, key) for key in shared})
@@ -150,8 +150,7 @@ class Installer(unittest.TestCase):
             texts = dialogs[0]["texts"]
             driver("dialog", IDCANCEL, SETUP_TITLE)
         installer.wait(timeout=60)
-        version = os.path.basename(self.installer).split("-")[2]
-        self.assertIn(f"Tarnovi Quorian Downloader {version}", texts)
+        self.assertIn(f"Tarnovi Quorian Downloader {self.version}", texts)
         self.assertFalse([text for text in texts if "Nullsoft" in text], texts)
 
     def install(self, *options):
@@ -228,8 +227,7 @@ class Installer(unittest.TestCase):
         self.assertEqual((entry["URLInfoAbout"], entry["HelpLink"]), (HOMEPAGE_URL, HELP_URL))
         days = {time.strftime("%Y%m%d", time.localtime(time.time() - lag)) for lag in (0, 86400)}
         self.assertIn(entry["InstallDate"], days)
-        self.assertEqual((entry["DisplayVersion"], entry["Publisher"]),
-                         (os.path.basename(self.installer).split("-")[2], "Tarnovi"))
+        self.assertEqual((entry["DisplayVersion"], entry["Publisher"]), (self.version, "Tarnovi"))
         self.assertEqual(self.uninstall(), 0)
 
     def test_over_the_running_program_nothing_changes_and_each_says_so(self):
@@ -244,13 +242,13 @@ class Installer(unittest.TestCase):
             self.assertEqual(self.wine(self.installer, "/S").returncode, 2, "silent install")
             self.assertEqual(self.run_command_line(entry["QuietUninstallString"]), 2, "quiet uninstall")
 
-            for action, run in (("install", ["wine", self.installer]),
-                                ("uninstall", ["wine", *arguments(entry["UninstallString"])])):
+            shown = (("install", ["wine", self.installer], SETUP_TITLE),
+                     ("uninstall", ["wine", *arguments(entry["UninstallString"])], "Quorian Downloader Uninstall"))
+            for action, command, title in shown:
                 with self.subTest(f"{action}, not silent"):
-                    started = subprocess.Popen(run, env=self.env)
+                    started = subprocess.Popen(command, env=self.env)
                     self.addCleanup(started.kill)
-                    told = wait_for(lambda: driver("dialog", IDOK, SETUP_TITLE if action == "install"
-                                                   else "Quorian Downloader Uninstall"), timeout=60)
+                    told = wait_for(lambda: driver("dialog", IDOK, title), timeout=60)
                     self.assertTrue(told, "no message")
                     self.assertIn(RUNNING.format(action), told[0]["texts"])
                     self.assertEqual(started.wait(timeout=60), 2)
