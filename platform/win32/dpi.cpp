@@ -12,6 +12,14 @@ template <class Function> Function UserCall(const char* name)
 
 } // namespace
 
+void ScaleFrameWithMonitor(HWND window)
+{
+    using ForWindow = BOOL(WINAPI*)(HWND);
+    static const auto enable = UserCall<ForWindow>("EnableNonClientDpiScaling");
+    if (enable != nullptr)
+        enable(window);
+}
+
 TScale SystemScale()
 {
     using ForSystem = UINT(WINAPI*)();
