@@ -4,13 +4,22 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/read-me.txt.in ${CMAKE_CURREN
   @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/read-me.txt DESTINATION .)
 
+set(CPACK_NSIS_PACKAGE_NAME "Quorian Downloader")
+set(CPACK_NSIS_DISPLAY_NAME "Quorian Downloader")
+# The program file's version information, from the same names and version as the installer's.
+get_target_property(PROGRAM_NAME quorian-downloader OUTPUT_NAME)
+set(PROGRAM_FILE ${PROGRAM_NAME}${CMAKE_EXECUTABLE_SUFFIX})
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/version.rc @ONLY)
+target_sources(quorian-downloader PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
+
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_FILE_NAME quorian-downloader-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Quorian Downloader")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY QuorianDownloader)
-set(CPACK_NSIS_PACKAGE_NAME "Quorian Downloader")
-set(CPACK_NSIS_DISPLAY_NAME "Quorian Downloader")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/art/mainicon.ico)
+# The uninstall entry's links, which Settings and Add/Remove Programs show.
+set(CPACK_NSIS_URL_INFO_ABOUT "${HOMEPAGE_URL}")
+set(CPACK_NSIS_HELP_LINK "${HELP_URL}")
 # Our own installer script: it installs for the user alone, needing no administrator.
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 

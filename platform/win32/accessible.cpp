@@ -246,6 +246,12 @@ public:
     {
         return IsSelf(child) ? Text(description_, description) : Delegating::get_accDescription(child, description);
     }
+    // The heading once more: UI Automation carries the help text through to its readers, but not
+    // the description.
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
+    {
+        return IsSelf(child) ? Text(description_, help) : Delegating::get_accHelp(child, help);
+    }
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override
     {
         if (!Connected())
@@ -364,6 +370,39 @@ public:
             child, [&] { return Delegating::get_accDefaultAction(child, action); },
             [&](IAccessible& field) { return field.get_accDefaultAction(Self(), action); },
             [&](const PictureLayout&, WPARAM) { return Text("Press", action); });
+    }
+    // A button has no help, no keyboard shortcut and nothing to select: it answers as a child
+    // without them does, not as one that does not exist.
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
+    {
+        return OnChild(
+            child, [&] { return Delegating::get_accHelp(child, help); },
+            [&](IAccessible& field) { return field.get_accHelp(Self(), help); },
+            [&](const TImage&, WPARAM) { return Text({}, help); });
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
+    {
+        return OnChild(
+            child, [&] { return Delegating::get_accHelpTopic(file, child, topic); },
+            [&](IAccessible& field) { return field.get_accHelpTopic(file, Self(), topic); },
+            [&](const TImage&, WPARAM) {
+                *topic = 0;
+                return Text({}, file);
+            });
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override
+    {
+        return OnChild(
+            child, [&] { return Delegating::get_accKeyboardShortcut(child, shortcut); },
+            [&](IAccessible& field) { return field.get_accKeyboardShortcut(Self(), shortcut); },
+            [&](const TImage&, WPARAM) { return Text({}, shortcut); });
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long how, VARIANT child) override
+    {
+        return OnChild(
+            child, [&] { return Delegating::accSelect(how, child); },
+            [&](IAccessible& field) { return field.accSelect(how, Self()); },
+            [](const TImage&, WPARAM) { return S_FALSE; });
     }
     // Returns at once: the press runs from the message loop, as a click does, and not inside the
     // reader's request.

@@ -88,7 +88,6 @@ public:
     explicit Win32Application(ApplicationEvents& events)
     {
         state.Events = &events;
-        DeclareDpiAwareness(); // before the first window, which is then sized for its screen
         WNDCLASSEXW windowClass {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = ApplicationProc;

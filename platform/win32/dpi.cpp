@@ -12,16 +12,12 @@ template <class Function> Function UserCall(const char* name)
 
 } // namespace
 
-void DeclareDpiAwareness()
+void ScaleFrameWithMonitor(HWND window)
 {
-    using PerMonitor = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    using SystemWide = BOOL(WINAPI*)();
-    static const auto perMonitor = UserCall<PerMonitor>("SetProcessDpiAwarenessContext");
-    if (perMonitor != nullptr && perMonitor(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2))
-        return;
-    // Before Windows 10: aware of the system's one density, which is all those systems scale by.
-    if (const auto systemWide = UserCall<SystemWide>("SetProcessDpiAware"))
-        systemWide();
+    using ForWindow = BOOL(WINAPI*)(HWND);
+    static const auto enable = UserCall<ForWindow>("EnableNonClientDpiScaling");
+    if (enable != nullptr)
+        enable(window);
 }
 
 TScale SystemScale()

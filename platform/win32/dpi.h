@@ -9,9 +9,10 @@
 
 #include <windows.h>
 
-// Asks the system to leave every window's scaling to the program, monitor by monitor, instead of
-// stretching it as a blurry bitmap.
-void DeclareDpiAwareness();
+// Has the system scale a window's frame with its monitor's density where the manifest cannot ask
+// for it: under per-monitor awareness v1 (Windows 10 1607, which knows no v2), a window asks as
+// it is made. Later systems do it themselves; earlier ones lack the call.
+void ScaleFrameWithMonitor(HWND window);
 // The density a window is shown at; before there is a window, that of the primary monitor.
 TScale ScaleOf(HWND window);
 TScale SystemScale();

@@ -113,6 +113,7 @@ LRESULT CALLBACK Win32Window::Proc(HWND window, UINT message, WPARAM wParam, LPA
         auto* made = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         made->window_ = window; // messages come before CreateWindowExW returns
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+        ScaleFrameWithMonitor(window);
     }
     Win32Window* form = Of(window);
     LRESULT result;

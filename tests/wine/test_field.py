@@ -52,6 +52,14 @@ class KeyField(WineTest):
         self.assertTrue(wait_for(lambda: self.state()["input"]["focus"] == "field"))
         self.assertEqual(self.field()["selection"], [len(PROMPT), len(PROMPT)])  # not selected anew
 
+    def test_ctrl_a_selects_the_whole_text(self):
+        self.driver("type", "AB-12 KEY")
+        self.driver("key", 37)  # Left: nothing selected
+        self.assertTrue(wait_for(lambda: self.field()["selection"] == [8, 8]))
+        self.driver("key", ord("A"), "ctrl")
+        self.assertTrue(wait_for(lambda: self.field()["selection"] == [0, 9]), self.field())
+        self.assertEqual(self.field()["text"], "AB-12 KEY")
+
     def test_each_auto_repeated_enter_runs_a_press_action(self):
         # Windows gives a held key's repeats as key-downs; X repeats by time, not a count to test.
         self.driver("hold", VIRTUAL_KEYS["Return"][0], 3)

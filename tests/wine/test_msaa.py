@@ -10,7 +10,7 @@ from pictures import read_bmp
 from wine import WineTest
 
 FOCUSABLE, FOCUSED = 0x100000, 0x4
-S_OK = 0
+S_OK, S_FALSE, E_INVALIDARG = 0, 1, -2147024809
 FIELD_NAME, FIELD_DESCRIPTION = "Registration key", "ENTER REGISTRATION KEY BELOW:"
 BUTTON_NAME = "Register & Download"
 
@@ -41,6 +41,26 @@ class TheTree(WineTest):
         tree = self.msaa("tree")
         self.assertEqual(tree["field"], tree["window"]["children"][0])
         self.assertTrue(tree["field_parent_is_window"])
+
+    def test_the_window_answers_for_the_fields_child_id_as_the_field_does(self):
+        tree = self.msaa("tree")
+        self.assertEqual(tree["field_by_id"], tree["field"])
+
+    def test_a_property_a_child_lacks_is_absent_and_the_fields_help_is_its_heading(self):
+        tree = self.msaa("tree")
+        window = tree["window"]
+        field, button = window["children"]
+        absent = {"result": S_FALSE, "text": None}
+        heading = {"result": S_OK, "text": FIELD_DESCRIPTION}
+        cases = {"window": (window, absent), "field": (field, heading), "button": (button, absent)}
+        for case, (found, help_text) in cases.items():
+            with self.subTest(case):
+                self.assertEqual({k: found[k] for k in ("help", "shortcut")}, {"help": help_text, "shortcut": absent})
+                # The system's own objects do not take part in help topics (Wine answers E_NOTIMPL);
+                # none is a child that does not exist.
+                self.assertNotEqual(found["help_topic"]["result"], E_INVALIDARG)
+                self.assertIsNone(found["help_topic"]["text"])
+        self.assertEqual(button["help_topic"], absent)
 
     def test_the_fields_value_is_what_was_typed(self):
         self.driver("type", "AB-12 ü")

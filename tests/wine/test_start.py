@@ -7,6 +7,7 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+from xml.etree import ElementTree
 
 from desktop import SHOWN_TITLE, STARTUP_TITLE, wait_for
 from layout import PROMPT
@@ -14,7 +15,11 @@ from wine import (LAUNCHER, SC_CLOSE, SC_MINIMIZE, SC_RESTORE, WM_CLOSE, WM_ENDS
                   windows_path)
 
 WS_CAPTION, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x00C00000, 0x80, 0x40000
-RT_ICON, RT_GROUP_ICON = 3, 14
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+VERSION = os.environ.get("VERSION", "")
+# The manifest's ids of Windows 7, 8, 8.1, and 10 and 11.
+SUPPORTED_OS = {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+                "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
 
 
@@ -153,12 +158,43 @@ class ProgramFile(unittest.TestCase):
         self.assertEqual(ansi, [])
 
 
+def elements(root, name):
+    """The manifest's elements of that name, whatever their namespace."""
+    return [element for element in root.iter() if element.tag.rpartition("}")[2] == name]
+
+
 class Resources(WineTest):
 
-    def test_the_only_resource_is_mainicon_in_three_sizes_with_alpha(self):
-        resources = self.driver("resources")
-        self.assertEqual(sorted(resources["types"]), [RT_ICON, RT_GROUP_ICON])  # no version, no manifest
-        self.assertEqual(sorted(resources["icons"]), [[16, 16, 32], [32, 32, 32], [64, 64, 32]])
+    def setUp(self):
+        super().setUp()
+        self.resources = self.driver("resources")
+
+    def test_the_resources_are_mainicon_in_three_sizes_with_alpha_the_manifest_and_the_version(self):
+        self.assertEqual(sorted(self.resources["types"]), [RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST])
+        self.assertEqual(sorted(self.resources["icons"]), [[16, 16, 32], [32, 32, 32], [64, 64, 32]])
+
+    def test_the_version_information_names_the_product_its_maker_and_the_one_version(self):
+        numbers = [*map(int, VERSION.split(".")), 0]
+        version = self.resources["version"]
+        self.assertRegex(version.pop("LegalCopyright") or "", r"^Copyright 20\d\d Tarnovi$")
+        self.assertEqual(version, {"file": numbers, "product": numbers, "CompanyName": "Tarnovi",
+                                   "FileDescription": "Quorian Downloader", "FileVersion": VERSION,
+                                   "InternalName": "QuorianDownloader", "OriginalFilename": "QuorianDownloader.exe",
+                                   "ProductName": "Quorian Downloader", "ProductVersion": VERSION})
+
+    def test_the_manifest_asks_for_the_themed_controls_per_monitor_scaling_windows_7_to_11_no_elevation(self):
+        manifest = ElementTree.fromstring(self.resources["manifest"])
+        self.assertIn(("Microsoft.Windows.Common-Controls", "6.0.0.0"),
+                      [(e.get("name"), e.get("version")) for e in elements(manifest, "assemblyIdentity")])
+        awareness = [e.text for e in elements(manifest, "dpiAwareness")]
+        self.assertEqual([[word.strip() for word in text.split(",")] for text in awareness],
+                         [["PerMonitorV2", "PerMonitor"]])
+        self.assertEqual([e.text for e in elements(manifest, "dpiAware")], ["true/pm"])
+        self.assertEqual({e.get("Id") for e in elements(manifest, "supportedOS")}, SUPPORTED_OS)
+        self.assertEqual([(e.get("level"), e.get("uiAccess")) for e in elements(manifest, "requestedExecutionLevel")],
+                         [("asInvoker", "false")])
+        # The program speaks UTF-16 to the system: the ANSI code page is not its business.
+        self.assertEqual(elements(manifest, "activeCodePage"), [])
 
 
 if __name__ == "__main__":

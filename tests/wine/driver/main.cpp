@@ -14,12 +14,16 @@
 //   post entry|form MSG WPARAM  a message such as the task bar's restore or close
 //   charfrompos X Y             the key field's character at a point of its client area
 //   pause MS | exit MS          wait, still dispatching; wait for the program to end
-//   resources                   the program file's resource types and icon images
+//   resources                   the program file's resource types, icon images, manifest and
+//                               version information
 //   font                        the key field's font: face and height
 //   dpichange DPI               the launcher window moved to a monitor of that density
+//   dialog ID TITLE             the windows whose titles start so, with their controls' texts;
+//                               then their button of that id is clicked (0: none)
+//   run MS COMMANDLINE          run a command line as it stands; its exit code, within MS
 
-#include "platform/win32/dpi.h"
 #include "tests/wine/driver/input.h"
+#include "tests/wine/driver/installer.h"
 #include "tests/wine/driver/json.h"
 #include "tests/wine/driver/launcher.h"
 #include "tests/wine/driver/state.h"
@@ -220,6 +224,16 @@ private:
             } },
         { "resources", [this](std::istringstream&) { return ResourcesOf(program_); } },
         { "font", [this](std::istringstream&) { return launcher_.FieldFont(); } },
+        { "dialog",
+            [](std::istringstream& in) {
+                WPARAM answer = 0;
+                in >> answer;
+                return DialogsTitled(Wide(Rest(in)), answer);
+            } },
+        { "run",
+            [this](std::istringstream& in) {
+                return Milliseconds(in, [&in](DWORD ms) { return RunCommandLine(Wide(Rest(in)), ms); });
+            } },
         { "dpichange",
             [this](std::istringstream& in) {
                 WPARAM dpi = 96;
@@ -260,9 +274,6 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: launcher-driver PROGRAM.exe\n");
         return 2;
     }
-    // As aware of densities as the program: a system that scales unaware programs, as Wine 10
-    // and Windows do, would otherwise give the driver every place and size at 96 dpi.
-    DeclareDpiAwareness();
     Driver driver(argv[1]);
     Lines lines;
     CloseHandle(CreateThread(nullptr, 0, ReadLines, &lines, 0, nullptr));

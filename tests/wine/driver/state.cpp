@@ -3,6 +3,8 @@
 #include "tests/wine/driver/json.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,50 @@ std::string LauncherState(const LauncherWindows& windows)
                 json::Number(GetSystemMetrics(SM_CYVIRTUALSCREEN)) }) } });
 }
 
+namespace {
+
+// The manifest the system reads as it starts the program, as its text.
+std::string ManifestOf(HMODULE module)
+{
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    if (found == nullptr)
+        return "null";
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    return json::Text(std::string(bytes, SizeofResource(module, found)));
+}
+
+// The version information as the file's properties show it: the numbers and the texts.
+std::string VersionOf(const std::wstring& program)
+{
+    std::vector<BYTE> info(GetFileVersionInfoSizeW(program.c_str(), nullptr));
+    if (info.empty() || !GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(info.size()), info.data()))
+        return "null";
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT size = 0;
+    if (!VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &size) || fixed == nullptr)
+        return "null";
+    const auto numbers = [](DWORD high, DWORD low) {
+        return json::Array({ json::Number(HIWORD(high)), json::Number(LOWORD(high)), json::Number(HIWORD(low)),
+            json::Number(LOWORD(low)) });
+    };
+    const auto text = [&info](const wchar_t* key) {
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + key;
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        return VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) && value != nullptr
+            ? json::Text(std::wstring(value))
+            : "null";
+    };
+    return json::Object({ { "file", numbers(fixed->dwFileVersionMS, fixed->dwFileVersionLS) },
+        { "product", numbers(fixed->dwProductVersionMS, fixed->dwProductVersionLS) },
+        { "CompanyName", text(L"CompanyName") }, { "FileDescription", text(L"FileDescription") },
+        { "FileVersion", text(L"FileVersion") }, { "InternalName", text(L"InternalName") },
+        { "LegalCopyright", text(L"LegalCopyright") }, { "OriginalFilename", text(L"OriginalFilename") },
+        { "ProductName", text(L"ProductName") }, { "ProductVersion", text(L"ProductVersion") } });
+}
+
+} // namespace
+
 std::string ResourcesOf(const std::wstring& program)
 {
     const HMODULE module
@@ -105,6 +151,8 @@ std::string ResourcesOf(const std::wstring& program)
                     json::Number(*reinterpret_cast<const WORD*>(entry + 6)) }));
         }
     }
+    const std::string manifest = ManifestOf(module);
     FreeLibrary(module);
-    return json::Object({ { "types", json::Array(types) }, { "icons", json::Array(icons) } });
+    return json::Object({ { "types", json::Array(types) }, { "icons", json::Array(icons) }, { "manifest", manifest },
+        { "version", VersionOf(program) } });
 }

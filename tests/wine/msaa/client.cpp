@@ -1,13 +1,13 @@
 // A small screen reader's view of the launcher through MSAA, as Narrator, NVDA and JAWS read a
 // program: one command a run, one line of JSON on standard output.
 //
-//   msaa-client TITLE tree                  the window's client object and its children, and the
-//                                           key field's own client object
+//   msaa-client TITLE tree                  the window's client object and its children, the key
+//                                           field's own client object, and the window's answers
+//                                           for its child 1
 //   msaa-client TITLE at X Y                the object at a point of the window's client area
 //   msaa-client TITLE press NAME            the named child's default action
 //   msaa-client TITLE press-close-press NAME  a press, the window's close, and a press after it
 
-#include "platform/win32/dpi.h"
 #include "tests/wine/driver/json.h"
 
 #include <chrono>
@@ -38,6 +38,23 @@ template <class Method> std::string TextOf(IAccessible* object, long child, Meth
     BSTR text = nullptr;
     const HRESULT result = (object->*method)(Child(child), &text);
     return Text(result, text);
+}
+
+// What a call answers, with its result: a reader tells a property that is absent (S_FALSE) from
+// a child that does not exist (E_INVALIDARG).
+template <class Method> std::string AnswerOf(IAccessible* object, long child, Method method)
+{
+    BSTR text = nullptr;
+    const HRESULT result = (object->*method)(Child(child), &text);
+    return json::Object({ { "result", json::Number(result) }, { "text", Text(result, text) } });
+}
+
+std::string HelpTopicOf(IAccessible* object, long child)
+{
+    BSTR file = nullptr;
+    long topic = 0;
+    const HRESULT result = object->get_accHelpTopic(&file, Child(child), &topic);
+    return json::Object({ { "result", json::Number(result) }, { "text", Text(result, file) } });
 }
 
 std::string RoleOf(IAccessible* object, long child)
@@ -105,6 +122,9 @@ std::string Describe(IAccessible* object, long child)
             { "value", TextOf(object, child, &IAccessible::get_accValue) }, { "state", StateOf(object, child) },
             { "location", LocationOf(object, child) },
             { "action", TextOf(object, child, &IAccessible::get_accDefaultAction) },
+            { "help", AnswerOf(object, child, &IAccessible::get_accHelp) },
+            { "shortcut", AnswerOf(object, child, &IAccessible::get_accKeyboardShortcut) },
+            { "help_topic", HelpTopicOf(object, child) },
             { "children", child == CHILDID_SELF ? ChildrenOf(object) : "[]" } });
 }
 
@@ -148,9 +168,9 @@ std::string Tree(const Windows& windows)
         parent->QueryInterface(__uuidof(IUnknown), reinterpret_cast<void**>(&formIdentity));
     IUnknown* identity = nullptr;
     form->QueryInterface(__uuidof(IUnknown), reinterpret_cast<void**>(&identity));
-    std::string tree
-        = json::Object({ { "window", Describe(form, CHILDID_SELF) }, { "field", Describe(field, CHILDID_SELF) },
-            { "field_parent_is_window", json::Bool(formIdentity != nullptr && formIdentity == identity) } });
+    std::string tree = json::Object({ { "window", Describe(form, CHILDID_SELF) },
+        { "field", Describe(field, CHILDID_SELF) }, { "field_by_id", Describe(form, 1) },
+        { "field_parent_is_window", json::Bool(formIdentity != nullptr && formIdentity == identity) } });
     for (IUnknown* held : { static_cast<IUnknown*>(form), static_cast<IUnknown*>(field), static_cast<IUnknown*>(parent),
              formIdentity, identity })
         if (held != nullptr)
@@ -217,7 +237,6 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: msaa-client TITLE tree | at X Y | press NAME | press-close-press NAME\n");
         return 2;
     }
-    DeclareDpiAwareness(); // as screen readers are: places read in device pixels
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const Windows windows = Find(words[0].c_str());
     std::string reply = "null";
