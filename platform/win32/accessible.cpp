@@ -378,14 +378,14 @@ public:
         return OnChild(
             child, [&] { return Delegating::get_accHelp(child, help); },
             [&](IAccessible& field) { return field.get_accHelp(Self(), help); },
-            [&](const TImage&, WPARAM) { return Text({}, help); });
+            [&](const PictureLayout&, WPARAM) { return Text({}, help); });
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
     {
         return OnChild(
             child, [&] { return Delegating::get_accHelpTopic(file, child, topic); },
             [&](IAccessible& field) { return field.get_accHelpTopic(file, Self(), topic); },
-            [&](const TImage&, WPARAM) {
+            [&](const PictureLayout&, WPARAM) {
                 *topic = 0;
                 return Text({}, file);
             });
@@ -395,14 +395,14 @@ public:
         return OnChild(
             child, [&] { return Delegating::get_accKeyboardShortcut(child, shortcut); },
             [&](IAccessible& field) { return field.get_accKeyboardShortcut(Self(), shortcut); },
-            [&](const TImage&, WPARAM) { return Text({}, shortcut); });
+            [&](const PictureLayout&, WPARAM) { return Text({}, shortcut); });
     }
     HRESULT STDMETHODCALLTYPE accSelect(long how, VARIANT child) override
     {
         return OnChild(
             child, [&] { return Delegating::accSelect(how, child); },
             [&](IAccessible& field) { return field.accSelect(how, Self()); },
-            [](const TImage&, WPARAM) { return S_FALSE; });
+            [](const PictureLayout&, WPARAM) { return S_FALSE; });
     }
     // Returns at once: the press runs from the message loop, as a click does, and not inside the
     // reader's request.
