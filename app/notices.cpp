@@ -31,3 +31,17 @@ std::string KeyTooLongLine()
 {
     return Line("the key is too long to open in the browser");
 }
+
+std::string FailureMessage(const PlatformFailure& failure)
+{
+    if (failure.What == PlatformFailure::Kind::OpenerNotStarted)
+        return "The registration page could not be opened, because " + failure.Subject
+            + " could not be started. Check that it is installed and working, then press the button again.";
+    return FailureLine(failure);
+}
+
+std::string KeyTooLongMessage()
+{
+    return "The text in the field is too long to be a registration key, so the registration page was not opened. "
+           "Check that only the key was pasted into the field, then press the button again.";
+}

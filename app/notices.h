@@ -9,3 +9,7 @@
 std::string FailureLine(const PlatformFailure& failure);
 std::string FailureLine(const DesignError& error);
 std::string KeyTooLongLine();
+
+// The same, as the user reads it in a box over the window: what happened and what to do.
+std::string FailureMessage(const PlatformFailure& failure);
+std::string KeyTooLongMessage();

@@ -31,6 +31,9 @@ public:
     // Carries out the pending repaints at once, so that they reach the screen now.
     void Update();
     TWindowHandle Handle() const;
+    // The platform's error box over the window, modal to it and titled with the application's
+    // title; returns once the user has closed it.
+    void ShowErrorBox(const std::string& message);
 
     TNotifyEvent OnShow;
 

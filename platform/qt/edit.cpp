@@ -1,7 +1,15 @@
 #include "platform/qt/caret.h"
 #include "platform/qt/native.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include <limits>
 
@@ -57,7 +65,8 @@ KeyField::KeyField(FieldEvents& events, const EditDesign& design, QWidget* paren
 {
     setGeometry(design.Left, design.Top, design.Width, design.Height);
     setVisible(design.Visible);
-    setMaxLength(std::numeric_limits<int>::max()); // the program sets no limit of its own
+    // Past the limit a paste is refused whole (RefusesPaste), never cut; without one, the largest.
+    setMaxLength(design.MaxLength > 0 ? design.MaxLength : std::numeric_limits<int>::max());
     setAccessibleName(QString::fromStdString(design.AccessibleName));
     setAccessibleDescription(QString::fromStdString(design.AccessibleDescription));
     RestCaretWhenIdle(*this);
@@ -91,12 +100,68 @@ bool KeyField::event(QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<const QKeyEvent*>(event);
-        if (!events_.KeyDown(VirtualKeyOf(key), ShiftOf(key))) {
+        const bool goesOn = events_.KeyDown(VirtualKeyOf(key), ShiftOf(key));
+        if (!goesOn
+            || (key->matches(QKeySequence::Paste)
+                && RefusesPaste(QGuiApplication::clipboard()->mimeData(), selectedText().size()))) {
             event->accept();
             return true;
         }
     }
     return QLineEdit::event(event);
+}
+
+bool KeyField::RefusesPaste(const QMimeData* pasted, qsizetype replaced)
+{
+    if (pasted == nullptr)
+        return false;
+    const qsizetype room = maxLength() - text().size() + replaced;
+    // Read as the bytes that came, never as a string of 10 MB: a character of the field takes at
+    // most three bytes of UTF-8, so a text far too long is known by its size alone.
+    const QByteArray utf8 = pasted->data(QStringLiteral("text/plain;charset=utf-8"));
+    const bool fits
+        = utf8.size() <= 3 * room && (utf8.isEmpty() ? pasted->text() : QString::fromUtf8(utf8)).size() <= room;
+    if (!fits)
+        QTimer::singleShot(0, this, [this] { events_.PasteRefused(); });
+    return !fits;
+}
+
+// The middle button pastes the primary selection where it was pressed, keeping the selection.
+void KeyField::mouseReleaseEvent(QMouseEvent* event)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()
+        && RefusesPaste(clipboard->mimeData(QClipboard::Selection), 0)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// The toolkit's own menu, whose Paste goes through the same check as the keys'. Its action is
+// the one connected to the field's paste, by name in older versions of the toolkit.
+void KeyField::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        if (disconnect(action, &QAction::triggered, this, &QLineEdit::paste)
+            || disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+            connect(action, &QAction::triggered, this, [this] {
+                if (!RefusesPaste(QGuiApplication::clipboard()->mimeData(), selectedText().size()))
+                    paste();
+            });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void KeyField::dropEvent(QDropEvent* event)
+{
+    if (event->source() != this && RefusesPaste(event->mimeData(), 0)) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 void KeyField::focusInEvent(QFocusEvent* event)

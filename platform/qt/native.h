@@ -33,6 +33,7 @@
 #include <optional>
 #include <vector>
 
+class QMimeData;
 struct xcb_connection_t;
 
 // Asks the window manager, as soon as the window exists, what frame it will put around it, so
@@ -99,7 +100,8 @@ private:
 // The whole desktop, all monitors, in device pixels; nullopt off X11.
 std::optional<QSize> DesktopSizeInDevicePixels();
 
-// The key field: a flat line edit that reports key-downs before its own handling.
+// The key field: a flat line edit that reports key-downs before its own handling, and refuses
+// whole a paste that it cannot hold, wherever the paste comes from.
 class KeyField : public QLineEdit {
 public:
     KeyField(FieldEvents& events, const EditDesign& design, QWidget* parent);
@@ -108,9 +110,15 @@ protected:
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void ShowSelectionWhileInactive(bool shown);
+    // True, and the user told once the event is handled, when the text would not fit whole
+    // with `replaced` of the field's characters giving way to it.
+    bool RefusesPaste(const QMimeData* pasted, qsizetype replaced);
 
     FieldEvents& events_;
     bool hideSelection_;

@@ -70,6 +70,7 @@ struct EditDesign : ControlDesign {
     TBevelCut BevelOuter = TBevelCut::bvRaised;
     bool AutoSelect = true;
     bool HideSelection = true;
+    int MaxLength = 0; // characters the field holds at most (UTF-16 units); 0: the platform's most
     int TabOrder = 0;
     std::string Text;
     DesignReference OnKeyDown;
