@@ -40,6 +40,17 @@ TShiftState ShiftOf(const QKeyEvent* event)
         | (modifiers & Qt::AltModifier ? ssAlt : 0) | (modifiers & Qt::ControlModifier ? ssCtrl : 0));
 }
 
+// Whether a text fits whole in `room` characters of a field.
+bool Fits(const QMimeData* pasted, qsizetype room)
+{
+    if (pasted == nullptr)
+        return true;
+    // Read as the bytes that came: a character of the field takes at most three of them, so a
+    // text far too long is known by its size, without a string of it.
+    const QByteArray utf8 = pasted->data(QStringLiteral("text/plain;charset=utf-8"));
+    return utf8.size() <= 3 * room && (utf8.isEmpty() ? pasted->text() : QString::fromUtf8(utf8)).size() <= room;
+}
+
 // The field as the neutral text field holds it; the widget itself belongs to its window.
 class Field final : public NativeField {
 public:
@@ -102,8 +113,7 @@ bool KeyField::event(QEvent* event)
         const auto* key = static_cast<const QKeyEvent*>(event);
         const bool goesOn = events_.KeyDown(VirtualKeyOf(key), ShiftOf(key));
         if (!goesOn
-            || (key->matches(QKeySequence::Paste)
-                && RefusesPaste(QGuiApplication::clipboard()->mimeData(), selectedText().size()))) {
+            || (key->matches(QKeySequence::Paste) && RefusesPaste(QClipboard::Clipboard, selectedText().size()))) {
             event->accept();
             return true;
         }
@@ -111,19 +121,26 @@ bool KeyField::event(QEvent* event)
     return QLineEdit::event(event);
 }
 
-bool KeyField::RefusesPaste(const QMimeData* pasted, qsizetype replaced)
+qsizetype KeyField::Room(qsizetype replaced) const
 {
-    if (pasted == nullptr)
-        return false;
-    const qsizetype room = maxLength() - text().size() + replaced;
-    // Read as the bytes that came, never as a string of 10 MB: a character of the field takes at
-    // most three bytes of UTF-8, so a text far too long is known by its size alone.
-    const QByteArray utf8 = pasted->data(QStringLiteral("text/plain;charset=utf-8"));
-    const bool fits
-        = utf8.size() <= 3 * room && (utf8.isEmpty() ? pasted->text() : QString::fromUtf8(utf8)).size() <= room;
-    if (!fits)
-        QTimer::singleShot(0, this, [this] { events_.PasteRefused(); });
-    return !fits;
+    return maxLength() - text().size() + replaced;
+}
+
+// A text of megabytes is measured without taking it in: only one that could fit is fetched.
+bool KeyField::RefusesPaste(QClipboard::Mode mode, qsizetype replaced)
+{
+    const qsizetype room = Room(replaced);
+    const auto size = SelectionTextSize(mode == QClipboard::Selection);
+    if ((size && *size > static_cast<std::size_t>(3 * room))
+        || !Fits(QGuiApplication::clipboard()->mimeData(mode), room))
+        return Refuse();
+    return false;
+}
+
+bool KeyField::Refuse()
+{
+    QTimer::singleShot(0, this, [this] { events_.PasteRefused(); });
+    return true;
 }
 
 // The middle button pastes the primary selection where it was pressed, keeping the selection.
@@ -131,7 +148,7 @@ void KeyField::mouseReleaseEvent(QMouseEvent* event)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()
-        && RefusesPaste(clipboard->mimeData(QClipboard::Selection), 0)) {
+        && RefusesPaste(QClipboard::Selection, 0)) {
         event->accept();
         return;
     }
@@ -147,7 +164,7 @@ void KeyField::contextMenuEvent(QContextMenuEvent* event)
         if (disconnect(action, &QAction::triggered, this, &QLineEdit::paste)
             || disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
             connect(action, &QAction::triggered, this, [this] {
-                if (!RefusesPaste(QGuiApplication::clipboard()->mimeData(), selectedText().size()))
+                if (!RefusesPaste(QClipboard::Clipboard, selectedText().size()))
                     paste();
             });
     }
@@ -157,7 +174,7 @@ void KeyField::contextMenuEvent(QContextMenuEvent* event)
 
 void KeyField::dropEvent(QDropEvent* event)
 {
-    if (event->source() != this && RefusesPaste(event->mimeData(), 0)) {
+    if (event->source() != this && !Fits(event->mimeData(), Room(0)) && Refuse()) {
         event->ignore();
         return;
     }

@@ -22,12 +22,14 @@
 #include "platform/screen/screen_picture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -97,6 +99,11 @@ private:
     QTimer turn_;
 };
 
+// How many bytes of UTF-8 text the clipboard's owner (or the primary selection's) holds,
+// counted as they stream past and never kept; nullopt off X11, when the owner offers no UTF-8
+// text or does not answer in time.
+std::optional<std::size_t> SelectionTextSize(bool primary);
+
 // The whole desktop, all monitors, in device pixels; nullopt off X11.
 std::optional<QSize> DesktopSizeInDevicePixels();
 
@@ -116,9 +123,12 @@ protected:
 
 private:
     void ShowSelectionWhileInactive(bool shown);
-    // True, and the user told once the event is handled, when the text would not fit whole
-    // with `replaced` of the field's characters giving way to it.
-    bool RefusesPaste(const QMimeData* pasted, qsizetype replaced);
+    // Characters a paste may bring when `replaced` of the field's give way to it.
+    qsizetype Room(qsizetype replaced) const;
+    // True, and the user told once the event is handled, when the clipboard's text (or the
+    // primary selection's) would not fit whole.
+    bool RefusesPaste(QClipboard::Mode mode, qsizetype replaced);
+    bool Refuse();
 
     FieldEvents& events_;
     bool hideSelection_;
