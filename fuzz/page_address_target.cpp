@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckTrimmed(text, key);
     const auto value = Decoded(QueryValue(key));
     Expect(value.has_value(), "every escape is % and two capital hex digits");
-    Expect(*value == key, "decoding the query value gives back the trimmed key");
+    Expect(value && *value == key, "decoding the query value gives back the trimmed key");
     const auto address = PageAddress(key);
     Expect(address.has_value() == (ExpectedLength(key) <= kLongestPageAddress),
         "an address is refused exactly when it is longer than the limit");
