@@ -2,6 +2,7 @@
 holds: nothing is handed off or cut, a box over the window says so, the field keeps its text and
 the focus, and the next key goes out."""
 
+import subprocess
 import unittest
 
 from desktop import (FIELD_HOLDS, KEY_TOO_LONG_MESSAGE, PASTE_TOO_LONG_MESSAGE, DesktopTest,
@@ -45,6 +46,14 @@ class AddressLimit(DesktopTest):
                 self.assertEqual(self.launcher.field_text(), "ABCD")
                 self.launcher.told()  # the box's show, under Wine
                 self.assertNextKeyGoes()
+
+    def test_the_box_stands_over_the_window_where_the_user_moved_it(self):
+        x, y, _, _ = self.launcher.frame()
+        subprocess.run(["wmctrl", "-i", "-r", self.launcher.window, "-e", "0,30,40,-1,-1"], env=self.launcher.env,
+                       check=True)
+        self.assertTrue(wait_for(lambda: self.launcher.frame()[:2] != (x, y)), "the window did not move")
+        self.paste("K" * (FIELD_HOLDS + 1))
+        self.assertBoxOverTheWindow(PASTE_TOO_LONG_MESSAGE)
 
 
 if __name__ == "__main__":
