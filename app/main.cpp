@@ -54,7 +54,7 @@ void TForm1::BtnImageClick(TObject* /*Sender*/)
     if (!address)
         Refuse(*this, KeyTooLongLine(), KeyTooLongMessage());
     else if (const auto failure = OpenWithDefaultHandler(Application->Handle(), *address))
-        Refuse(*this, FailureLine(*failure), FailureMessage(*failure));
+        Refuse(*this, FailureLine(*failure), OpenerNotStartedMessage(failure->Subject));
 }
 
 void TForm1::RegKeyEditKeyDown(TObject* /*Sender*/, Word& Key, TShiftState /*Shift*/)

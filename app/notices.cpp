@@ -32,12 +32,10 @@ std::string KeyTooLongLine()
     return Line("the key is too long to open in the browser");
 }
 
-std::string FailureMessage(const PlatformFailure& failure)
+std::string OpenerNotStartedMessage(const std::string& opener)
 {
-    if (failure.What == PlatformFailure::Kind::OpenerNotStarted)
-        return "The registration page could not be opened, because " + failure.Subject
-            + " could not be started. Check that it is installed and working, then press the button again.";
-    return FailureLine(failure);
+    return "The registration page could not be opened, because " + opener
+        + " could not be started. Check that it is installed and working, then press the button again.";
 }
 
 std::string KeyTooLongMessage()

@@ -11,6 +11,9 @@
 // | desktop area, frame margins     | the X root window, the window manager's frame extents  |
 // | OpenWithDefaultHandler          | xdg-open, started detached                             |
 // | WriteNotice, ShowFailure        | standard error                                         |
+// | ShowErrorBox                    | QMessageBox, modal to the window and centred on it     |
+// | PasteRefused                    | ctrl+v, the menu, the middle button, a drop; a long    |
+// |                                 | selection sized on an X connection of its own          |
 // | screen readers                  | AT-SPI through the toolkit's accessibility bridge      |
 //
 // Where it differs: the field reports FocusLost; the scale is the toolkit's device pixel

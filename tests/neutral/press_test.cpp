@@ -104,7 +104,7 @@ TEST_F(NullLauncher, AKeyTooLongOrAnOpenerThatCannotStartIsToldInALineAndABox)
         std::size_t Opened;
     } cases[] = {
         { "too long", std::string(kLongestPageAddress, 'K'), std::nullopt, KeyTooLongLine(), KeyTooLongMessage(), 0 },
-        { "opener", "ABCD", opener, FailureLine(opener), FailureMessage(opener), 1 },
+        { "opener", "ABCD", opener, FailureLine(opener), OpenerNotStartedMessage("xdg-open"), 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
