@@ -130,9 +130,11 @@ qsizetype KeyField::Room(qsizetype replaced) const
 bool KeyField::RefusesPaste(QClipboard::Mode mode, qsizetype replaced)
 {
     const qsizetype room = Room(replaced);
-    const auto size = SelectionTextSize(mode == QClipboard::Selection);
-    if ((size && *size > static_cast<std::size_t>(3 * room))
-        || !Fits(QGuiApplication::clipboard()->mimeData(mode), room))
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool ours = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+    // Our own text is at hand; asking for it over X would wait on the very thread that answers.
+    const auto size = ours ? std::nullopt : SelectionTextSize(mode == QClipboard::Selection);
+    if ((size && *size > static_cast<std::size_t>(3 * room)) || !Fits(clipboard->mimeData(mode), room))
         return Refuse();
     return false;
 }
