@@ -8,6 +8,7 @@
 #include "platform/forms/application.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 TForm1* Form1 = nullptr;
@@ -16,6 +17,13 @@ namespace {
 
 // Long enough for the pressed button to be seen, short enough not to feel slow.
 constexpr auto kPressDuration = std::chrono::milliseconds(200);
+
+// A refusal of our own: a line for the logs, and a box where the user looks.
+void Refuse(TForm& form, const std::string& line, const std::string& message)
+{
+    WriteNotice(line);
+    form.ShowErrorBox(message);
+}
 
 } // namespace
 
@@ -44,9 +52,9 @@ void TForm1::BtnImageClick(TObject* /*Sender*/)
     BtnImage->Picture.Assign(UpBtnImage->Picture);
     const auto address = PageAddress(Trim(RegKeyEdit->Text()));
     if (!address)
-        WriteNotice(KeyTooLongLine());
+        Refuse(*this, KeyTooLongLine(), KeyTooLongMessage());
     else if (const auto failure = OpenWithDefaultHandler(Application->Handle(), *address))
-        WriteNotice(FailureLine(*failure));
+        Refuse(*this, FailureLine(*failure), OpenerNotStartedMessage(failure->Subject));
 }
 
 void TForm1::RegKeyEditKeyDown(TObject* /*Sender*/, Word& Key, TShiftState /*Shift*/)

@@ -31,3 +31,15 @@ std::string KeyTooLongLine()
 {
     return Line("the key is too long to open in the browser");
 }
+
+std::string OpenerNotStartedMessage(const std::string& opener)
+{
+    return "The registration page could not be opened, because " + opener
+        + " could not be started. Check that it is installed and working, then press the button again.";
+}
+
+std::string KeyTooLongMessage()
+{
+    return "The text in the field is too long to be a registration key, so the registration page was not opened. "
+           "Check that only the key was pasted into the field, then press the button again.";
+}

@@ -8,15 +8,18 @@ round is a warm-up and is dropped. The launcher and the minimal Qt window start 
 scaled by 1.5 and 2, timed the same way, and under callgrind, whose instruction counts from exec
 to the settled face do not move with the machine's load. Then each program idle and focused,
 alone; then the rounds without a window manager, and the Windows program against a minimal Win32
-window under Wine. Prints medians, spreads, the medians of per-round ratios and the targets they
-are held against; asserts nothing.
+window under Wine. Last, on both platforms, pastes into the key field of 10 bytes to 10 MB, each
+in a fresh start: how soon the window answers again, the next key and the peak RSS. Prints
+medians, spreads, the medians of per-round ratios and the targets they are held against; asserts
+nothing.
 
     bench/launcher_bench.py [--rounds 20] [--idle-seconds 60] [--idle-rounds 2] [--seed N]
                             [--counted-runs 3] [--no-wine] [--launcher PATH]
-                            [--windows-launcher PATH]
+                            [--windows-launcher PATH] [--paste-rounds 5] [--only-pastes]
 """
 
 import argparse
+import contextlib
 import os
 import random
 import select
@@ -37,6 +40,9 @@ LINUX = os.path.join(ROOT, "build", "bench")  # the bench preset: Release, as a 
 WINDOWS = os.path.join(ROOT, "build", "windows")  # Release already
 SCALES = (1, 1.5, 2)
 WATCH = os.path.join(LINUX, "bench", "face-watch")
+ANSWER_WATCH = os.path.join(LINUX, "bench", "answer-watch")
+PASTES = (("10 B", 10), ("1 KB", 1024), ("1 MB", 1024**2), ("10 MB", 10 * 1024**2))
+FIELD_HOLDS = 4096  # characters; a longer paste is refused in a box
 SHOWN_TITLE = "Tarnovi Quorian Downloader"
 BUTTON_PIXEL = "228,229"  # in the glow of the lettering: it lightens when pressed
 PAUSE_MS = 200  # the press action's own pause
@@ -501,30 +507,169 @@ def side_by_side(folder, *programs):
     return [shutil.copy(program, copies) for program in programs]
 
 
-def under_wine(args, folder, order, targets):
-    prefix = os.path.join(folder, "wineprefix")
+@contextlib.contextmanager
+def wine_desktop(folder, name="wineprefix"):
+    """A throwaway X desktop with openbox and a fresh Wine prefix, its server up between starts."""
+    prefix = os.path.join(folder, name)
     os.makedirs(prefix)
-    launcher, anchor = side_by_side(folder, args.windows_launcher,
-                                    os.path.join(WINDOWS, "bench", "anchor-win32-window.exe"))
     with XSession() as session:
         env = dict(session, WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
                    WINEDLLOVERRIDES="mscoree,mshtml=")
-        subprocess.run(["wineserver", "-p"], env=env, check=True)  # stays up between the starts
+        subprocess.run(["wineserver", "-p"], env=env, check=True)
         try:
             # Its helpers outlive it, holding whatever output it was given.
             subprocess.run(["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            check=True)
-            programs = [Program("launcher", SHOWN_TITLE, ["wine", launcher]),
-                        Program("minimal Win32 window", "Minimal Win32 window", ["wine", anchor])]
-            calibrate(programs, env, folder)
-            count = max(5, args.rounds // 2)
-            figures, _ = rounds(programs, env, count, order)
-            table(f"Windows program under Wine and openbox, {count} rounds", desktop_rows(figures, "launcher"))
-            targets.ratio("peak working set under Wine, launcher / minimal Win32 window", figures,
-                          "minimal Win32 window", "rss", 1.01)
+            yield env
         finally:
             subprocess.run(["wineserver", "-k"], env=env)
             subprocess.run(["wineserver", "-w"], env=env)
+
+
+def under_wine(args, folder, order, targets):
+    launcher, anchor = side_by_side(folder, args.windows_launcher,
+                                    os.path.join(WINDOWS, "bench", "anchor-win32-window.exe"))
+    with wine_desktop(folder) as env:
+        programs = [Program("launcher", SHOWN_TITLE, ["wine", launcher]),
+                    Program("minimal Win32 window", "Minimal Win32 window", ["wine", anchor])]
+        calibrate(programs, env, folder)
+        count = max(5, args.rounds // 2)
+        figures, _ = rounds(programs, env, count, order)
+        table(f"Windows program under Wine and openbox, {count} rounds", desktop_rows(figures, "launcher"))
+        targets.ratio("peak working set under Wine, launcher / minimal Win32 window", figures,
+                      "minimal Win32 window", "rss", 1.01)
+
+
+# --- Pastes: how soon the window answers after one, and what it costs ------------------------
+
+def x_words(env, *command):
+    return subprocess.run(command, env=env, capture_output=True, text=True).stdout.split()
+
+
+def wait_until(condition, timeout=60.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if value := condition():
+            return value
+        time.sleep(0.02)
+    return condition()
+
+
+def launcher_windows(env):
+    """The launcher's windows on the screen: its own, and a box over it while one is up. Under
+    Wine the application's own window carries the title too, without a size."""
+    def sized(window):
+        words = x_words(env, "xdotool", "getwindowgeometry", window)
+        width, height = words[words.index("Geometry:") + 1].split("x") if "Geometry:" in words else (0, 0)
+        return int(width) > 1 and int(height) > 1
+    return [w for w in x_words(env, "xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$") if sized(w)]
+
+
+def answered_ms(env, window, *keys):
+    """Milliseconds from the keys down to the window's answering three pings in a row."""
+    words = subprocess.run([ANSWER_WATCH, window, *keys], env=env, capture_output=True, text=True,
+                           check=True).stdout.split()
+    return float(words[1]) * 1000
+
+
+def onto_clipboard(env, size):
+    text = b"K" * size
+    subprocess.run(["xclip", "-selection", "clipboard"], input=text, env=env, check=True)
+    if not wait_until(lambda: len(subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env,
+                                                 capture_output=True).stdout) == size):
+        raise RuntimeError("xclip did not take the clipboard")
+
+
+def one_paste(command, env, size):
+    """A fresh start; ctrl+v of `size` bytes and the time until the window answers again; the box
+    of a refused paste closed; then one more key and its time; peak RSS before and after."""
+    program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = None
+    try:
+        window = wait_until(lambda: (found := launcher_windows(env)) and found[0])
+        wait_until(lambda: x_words(env, "xdotool", "getwindowfocus") == [window])
+        time.sleep(0.4)  # settled
+        pid = int(x_words(env, "xdotool", "getwindowpid", window)[0])
+        fresh = read_field(pid, "status", "VmHWM")
+        onto_clipboard(env, size)
+        paste = answered_ms(env, window, "ctrl+v")
+        if size > FIELD_HOLDS:
+            if not wait_until(lambda: len(launcher_windows(env)) > 1, timeout=30):
+                raise RuntimeError(f"no box after a paste of {size} bytes")
+            x_words(env, "xdotool", "key", "Return")
+            wait_until(lambda: len(launcher_windows(env)) == 1
+                       and x_words(env, "xdotool", "getwindowfocus") == [window])
+        time.sleep(0.4)  # the next key as a user presses it: the window settled again, box or not
+        key = answered_ms(env, window, "End")
+        return {"paste": paste, "key": key, "fresh": fresh, "rss": read_field(pid, "status", "VmHWM")}
+    finally:
+        if window:
+            subprocess.run(["wmctrl", "-i", "-c", window], env=env)
+        try:
+            program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
+
+
+def paste_rounds(command, env, count, order):
+    """Rounds of one fresh start for each paste, in an order of each round's own; the first dropped."""
+    figures = {name: [] for name, _ in PASTES}
+    for number in range(count + 1):
+        results = {name: one_paste(command, env, size) for name, size in order.sample(PASTES, len(PASTES))}
+        if number > 0:
+            for name, result in results.items():
+                figures[name].append(result)
+    return figures
+
+
+def paste_rows(figures):
+    """Each measure beside the same after a 10-byte paste in the same round; peak RSS also beside
+    the same start's before its paste."""
+    rows = []
+    short = figures[PASTES[0][0]]
+    for measure, key, unit, scale in (("window answers after the paste", "paste", "ms", 1),
+                                      ("next key answered", "key", "ms", 1), ("peak RSS", "rss", "MiB", 1 / 1024)):
+        for name, results in figures.items():
+            low, mid, high = spread([r[key] * scale for r in results])
+            per_round = spread([r[key] / s[key] for r, s in zip(results, short)])
+            rows.append([measure, name, show(mid, unit), f"{show(low, unit)} - {show(high, unit)}",
+                         f"{per_round[1]:.2f} ({per_round[0]:.2f}-{per_round[2]:.2f})"])
+    for name, results in figures.items():
+        fresh = spread([r["rss"] / r["fresh"] for r in results])
+        rows.append(["peak RSS / fresh start's", name, f"{fresh[1]:.2f}", f"{fresh[0]:.2f} - {fresh[2]:.2f}", "-"])
+    return rows
+
+
+def paste_targets(targets, figures, platform):
+    long, short = figures[PASTES[-1][0]], figures[PASTES[0][0]]
+    targets.spread(f"{platform}: next key after a 10 MB paste / after a 10-byte one",
+                   spread([r["key"] / s["key"] for r, s in zip(long, short)]), 1.2)
+    targets.spread(f"{platform}: window answers after a 10 MB paste / after a 10-byte one",
+                   spread([r["paste"] / s["paste"] for r, s in zip(long, short)]), 10)
+    targets.spread(f"{platform}: peak RSS after a 10 MB paste / fresh start's", spread([r["rss"] / r["fresh"] for r in long]), 1.5)
+
+
+def print_pastes(title, figures):
+    print(f"\n### {title}\n")
+    print("| measure | paste | median | spread (p25-p75) | it / 10-byte paste, per round (median, p25-p75) |")
+    print("|---|---|---|---|---|")
+    for row in paste_rows(figures):
+        print("| " + " | ".join(row) + " |")
+
+
+def pastes(args, folder, order, targets, wine):
+    """The Linux program on an openbox desktop, then the Windows one under Wine."""
+    with XSession() as env:
+        figures = paste_rounds([args.launcher], env, args.paste_rounds, order)
+    print_pastes(f"Pastes into the key field, Linux, {args.paste_rounds} rounds", figures)
+    paste_targets(targets, figures, "Linux")
+    if wine:
+        launcher, = side_by_side(folder, args.windows_launcher)
+        with wine_desktop(folder, "paste-prefix") as env:
+            figures = paste_rounds(["wine", launcher], env, args.paste_rounds, order)
+        print_pastes(f"Pastes into the key field, Windows program under Wine, {args.paste_rounds} rounds", figures)
+        paste_targets(targets, figures, "Wine")
 
 
 def main():
@@ -535,6 +680,8 @@ def main():
     parser.add_argument("--seed", type=int, default=None, help="of the shuffled orders; printed when drawn")
     parser.add_argument("--counted-runs", type=int, default=3, help="starts under callgrind at each scale")
     parser.add_argument("--no-wine", action="store_true")
+    parser.add_argument("--paste-rounds", type=int, default=5, help="of fresh starts for each size of paste")
+    parser.add_argument("--only-pastes", action="store_true", help="only the pastes into the key field")
     parser.add_argument("--launcher", default=os.path.join(LINUX, "app", "quorian-downloader"))
     parser.add_argument("--windows-launcher", default=os.path.join(WINDOWS, "app", "QuorianDownloader.exe"))
     args = parser.parse_args()
@@ -553,9 +700,11 @@ def main():
     targets = Targets()
     folder = tempfile.mkdtemp(prefix="launcher-bench-faces-")
     try:
-        on_linux(args, folder, order, targets)
-        if wine:
-            under_wine(args, folder, order, targets)
+        if not args.only_pastes:
+            on_linux(args, folder, order, targets)
+            if wine:
+                under_wine(args, folder, order, targets)
+        pastes(args, folder, order, targets, wine)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     targets.print()

@@ -77,6 +77,9 @@ public:
     // windowKeepsIt: only the window went inactive, or a popup of it took the focus; the field
     // stays the window's focused control.
     virtual void FocusLost(bool windowKeepsIt) = 0;
+    // A paste that the field could not hold whole was not made: the field is as it was. Told
+    // after the event that asked for it has been handled.
+    virtual void PasteRefused() = 0;
 
 protected:
     ~FieldEvents() = default;

@@ -1,9 +1,11 @@
 #include "platform/forms/controls.h"
 
 #include "platform/backend.h"
+#include "platform/forms/application.h"
 #include "platform/forms/handler_call.h"
 #include "platform/readers/design.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -13,6 +15,13 @@ namespace {
 bool IsInert(Word key, TShiftState shift)
 {
     return key == vkEscape || (key == vkTab && (shift & (ssCtrl | ssAlt)) == 0);
+}
+
+std::string PasteTooLongMessage(int maxLength)
+{
+    return "The pasted text is longer than the " + std::to_string(maxLength)
+        + " characters this field holds, so nothing was pasted. Copy only what belongs in the field, then paste "
+          "again.";
 }
 
 } // namespace
@@ -63,6 +72,9 @@ struct TEdit::Events final : FieldEvents {
             Edit.isFocusedControl_ = false;
     }
 
+    // Nothing was cut: the field is as it was, and the user learns why the paste did nothing.
+    void PasteRefused() override { Window.ShowErrorBox(Application->Title(), PasteTooLongMessage(Edit.maxLength_)); }
+
     TEdit& Edit;
     NativeWindow& Window;
 };
@@ -70,6 +82,7 @@ struct TEdit::Events final : FieldEvents {
 TEdit::TEdit(TForm& parent, const EditDesign& design, NativeWindow& window)
     : TControl(parent, design)
     , autoSelect_(design.AutoSelect)
+    , maxLength_(design.MaxLength)
     , events_(std::make_unique<Events>(*this, window))
     , native_(window.CreateField(*events_, design))
 {

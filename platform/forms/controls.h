@@ -52,6 +52,7 @@ private:
     struct Events;
 
     const bool autoSelect_;
+    const int maxLength_;
     bool isFocusedControl_ = false; // stays so while the window is merely inactive
     std::unique_ptr<Events> events_;
     std::unique_ptr<NativeField> native_;

@@ -161,6 +161,11 @@ void TForm::Update()
     native_->UpdateNow();
 }
 
+void TForm::ShowErrorBox(const std::string& message)
+{
+    native_->ShowErrorBox(Application->Title(), message);
+}
+
 TWindowHandle TForm::Handle() const
 {
     return native_->Handle();

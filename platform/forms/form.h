@@ -31,6 +31,9 @@ public:
     void Show();
     void Update();
     TWindowHandle Handle() const;
+    // The platform's error box over the window, modal to it and titled with the application's
+    // title; returns once the user has closed it.
+    void ShowErrorBox(const std::string& message);
 
     TNotifyEvent OnShow;
 

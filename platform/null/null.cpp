@@ -45,6 +45,12 @@ std::vector<NullRecord>& NullRecords()
     return records;
 }
 
+std::optional<PlatformFailure>& NullOpenerFailure()
+{
+    static std::optional<PlatformFailure> failure;
+    return failure;
+}
+
 const std::string& NullTitle()
 {
     return Title();
@@ -139,7 +145,7 @@ std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormD
 std::optional<PlatformFailure> OpenWithDefaultHandler(TWindowHandle /*owner*/, const std::string& address)
 {
     Record({ NullRecord::Kind::Open, {}, nullptr, address });
-    return std::nullopt;
+    return NullOpenerFailure();
 }
 
 void WriteNotice(const std::string& line)

@@ -8,6 +8,7 @@
 #include "platform/readers/design.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct NullRecord {
 };
 
 std::vector<NullRecord>& NullRecords();
+
+// What the next hand-offs report as the platform's failure to open them; none by default.
+std::optional<PlatformFailure>& NullOpenerFailure();
 
 class NullField final : public NativeField {
 public:

@@ -1,7 +1,15 @@
 #include "platform/qt/caret.h"
 #include "platform/qt/native.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include <limits>
 
@@ -32,6 +40,17 @@ TShiftState ShiftOf(const QKeyEvent* event)
         | (modifiers & Qt::AltModifier ? ssAlt : 0) | (modifiers & Qt::ControlModifier ? ssCtrl : 0));
 }
 
+// Whether a text fits whole in `room` characters of a field.
+bool Fits(const QMimeData* pasted, qsizetype room)
+{
+    if (pasted == nullptr)
+        return true;
+    // Read as the bytes that came: a character of the field takes at most three of them, so a
+    // text far too long is known by its size, without a string of it.
+    const QByteArray utf8 = pasted->data(QStringLiteral("text/plain;charset=utf-8"));
+    return utf8.size() <= 3 * room && (utf8.isEmpty() ? pasted->text() : QString::fromUtf8(utf8)).size() <= room;
+}
+
 // The field as the neutral text field holds it; the widget itself belongs to its window.
 class Field final : public NativeField {
 public:
@@ -57,7 +76,8 @@ KeyField::KeyField(FieldEvents& events, const EditDesign& design, QWidget* paren
 {
     setGeometry(design.Left, design.Top, design.Width, design.Height);
     setVisible(design.Visible);
-    setMaxLength(std::numeric_limits<int>::max()); // the program sets no limit of its own
+    // Past the limit a paste is refused whole (RefusesPaste), never cut; without one, the largest.
+    setMaxLength(design.MaxLength > 0 ? design.MaxLength : std::numeric_limits<int>::max());
     setAccessibleName(QString::fromStdString(design.AccessibleName));
     setAccessibleDescription(QString::fromStdString(design.AccessibleDescription));
     RestCaretWhenIdle(*this);
@@ -91,12 +111,76 @@ bool KeyField::event(QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<const QKeyEvent*>(event);
-        if (!events_.KeyDown(VirtualKeyOf(key), ShiftOf(key))) {
+        const bool goesOn = events_.KeyDown(VirtualKeyOf(key), ShiftOf(key));
+        if (!goesOn
+            || (key->matches(QKeySequence::Paste) && RefusesPaste(QClipboard::Clipboard, selectedText().size()))) {
             event->accept();
             return true;
         }
     }
     return QLineEdit::event(event);
+}
+
+qsizetype KeyField::Room(qsizetype replaced) const
+{
+    return maxLength() - text().size() + replaced;
+}
+
+// A text of megabytes is measured without taking it in: only one that could fit is fetched.
+bool KeyField::RefusesPaste(QClipboard::Mode mode, qsizetype replaced)
+{
+    const qsizetype room = Room(replaced);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool ours = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+    // Our own text is at hand; asking for it over X would wait on the very thread that answers.
+    const auto size = ours ? std::nullopt : SelectionTextSize(mode == QClipboard::Selection);
+    if ((size && *size > static_cast<std::size_t>(3 * room)) || !Fits(clipboard->mimeData(mode), room))
+        return Refuse();
+    return false;
+}
+
+bool KeyField::Refuse()
+{
+    QTimer::singleShot(0, this, [this] { events_.PasteRefused(); });
+    return true;
+}
+
+// The middle button pastes the primary selection where it was pressed, keeping the selection.
+void KeyField::mouseReleaseEvent(QMouseEvent* event)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()
+        && RefusesPaste(QClipboard::Selection, 0)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// The toolkit's own menu, whose Paste goes through the same check as the keys'. Its action is
+// the one connected to the field's paste, by name in older versions of the toolkit.
+void KeyField::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        if (disconnect(action, &QAction::triggered, this, &QLineEdit::paste)
+            || disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+            connect(action, &QAction::triggered, this, [this] {
+                if (!RefusesPaste(QClipboard::Clipboard, selectedText().size()))
+                    paste();
+            });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void KeyField::dropEvent(QDropEvent* event)
+{
+    if (event->source() != this && !Fits(event->mimeData(), Room(0)) && Refuse()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 void KeyField::focusInEvent(QFocusEvent* event)

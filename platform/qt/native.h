@@ -11,6 +11,9 @@
 // | desktop area, frame margins     | the X root window, the window manager's frame extents  |
 // | OpenWithDefaultHandler          | xdg-open, started detached                             |
 // | WriteNotice, ShowFailure        | standard error                                         |
+// | ShowErrorBox                    | QMessageBox, modal to the window and centred on it     |
+// | PasteRefused                    | ctrl+v, the menu, the middle button, a drop; a long    |
+// |                                 | selection sized on an X connection of its own          |
 // | screen readers                  | AT-SPI through the toolkit's accessibility bridge      |
 //
 // Where it differs: the field reports FocusLost; the scale is the toolkit's device pixel
@@ -21,18 +24,21 @@
 #include "platform/screen/screen_picture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QMimeData;
 struct xcb_connection_t;
 
 // Asks the window manager, as soon as the window exists, what frame it will put around it, so
@@ -95,10 +101,16 @@ private:
     QTimer turn_;
 };
 
+// How many bytes of UTF-8 text the clipboard's owner (or the primary selection's) holds,
+// counted as they stream past and never kept; nullopt off X11, when the owner offers no UTF-8
+// text or does not answer in time.
+std::optional<std::size_t> SelectionTextSize(bool primary);
+
 // The whole desktop, all monitors, in device pixels; nullopt off X11.
 std::optional<QSize> DesktopSizeInDevicePixels();
 
-// The key field: a flat line edit that reports key-downs before its own handling.
+// The key field: a flat line edit that reports key-downs before its own handling, and refuses
+// whole a paste that it cannot hold, wherever the paste comes from.
 class KeyField : public QLineEdit {
 public:
     KeyField(FieldEvents& events, const EditDesign& design, QWidget* parent);
@@ -107,9 +119,18 @@ protected:
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void ShowSelectionWhileInactive(bool shown);
+    // Characters a paste may bring when `replaced` of the field's give way to it.
+    qsizetype Room(qsizetype replaced) const;
+    // True, and the user told once the event is handled, when the clipboard's text (or the
+    // primary selection's) would not fit whole.
+    bool RefusesPaste(QClipboard::Mode mode, qsizetype replaced);
+    bool Refuse();
 
     FieldEvents& events_;
     bool hideSelection_;

@@ -242,6 +242,7 @@ Properties<EditDesign> EditProperties()
                     { "bvRaised", TBevelCut::bvRaised } })) },
         { "BorderStyle", Enumeration<E>(&E::BorderStyle, kBorderStyles) },
         { "HideSelection", Boolean<E>(&E::HideSelection) },
+        { "MaxLength", Integer<E>(&E::MaxLength) },
         { "OnKeyDown", Reference<E>(&E::OnKeyDown) },
         { "TabOrder", Dropped<E>(Integer<U>(&U::TabOrder)) },
         { "Text", Text<E>(&E::Text) },

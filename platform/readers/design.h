@@ -67,6 +67,7 @@ struct EditDesign : ControlDesign {
     TBorderStyle BorderStyle = TBorderStyle::bsSingle;
     bool AutoSelect = true;
     bool HideSelection = true;
+    int MaxLength = 0; // characters the field holds at most (UTF-16 units); 0: the platform's most
     std::string Text;
     DesignReference OnKeyDown;
 };

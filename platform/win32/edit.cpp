@@ -2,9 +2,14 @@
 #include "platform/win32/native.h"
 #include "platform/win32/utf16.h"
 
+#include <cstddef>
+#include <cwchar>
 #include <utility>
 
 namespace {
+
+// Told from the field's own queue, once the paste that was refused has been handled.
+constexpr UINT kPasteRefused = WM_APP + 3;
 
 TShiftState ShiftNow()
 {
@@ -17,6 +22,33 @@ TShiftState ShiftNow()
 bool IsIgnoredCharacter(UINT message, WPARAM character)
 {
     return character == '\r' || (message == WM_CHAR && character == '\n');
+}
+
+// Shift+Insert pastes as Ctrl+V does; the field would paste it without a WM_PASTE.
+bool IsShiftInsert(WPARAM key, TShiftState shift)
+{
+    return key == VK_INSERT && shift == ssShift;
+}
+
+// The characters a paste brings into a single-line field: its first line only, as the field
+// takes it. The clipboard's text is only looked at, never copied.
+std::size_t PastedLength()
+{
+    std::size_t length = 0;
+    if (!OpenClipboard(nullptr))
+        return length;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            const std::size_t units = wcsnlen(text, GlobalSize(data) / sizeof(wchar_t));
+            const wchar_t* lineEnd = std::wmemchr(text, L'\n', units);
+            length = lineEnd == nullptr ? units : lineEnd - text;
+            if (lineEnd != nullptr && length > 0 && text[length - 1] == L'\r')
+                --length;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return length;
 }
 
 class Field final : public NativeField {
@@ -41,6 +73,8 @@ private:
     {
         return CallWindowProcW(fieldProc_, window_, message, wParam, lParam);
     }
+    // Whether the field takes whole what the clipboard holds, in place of its selection.
+    bool HoldsPaste() const;
 
     FieldEvents& events_;
     Win32Window& form_;
@@ -70,7 +104,8 @@ Field::Field(FieldEvents& events, Win32Window& form, const EditDesign& design)
     if (window_ == nullptr)
         FailToCreate("the key field");
     form.AddField(design, window_);
-    SendMessageW(window_, EM_LIMITTEXT, 0, 0); // the system's largest
+    // 0 is the system's largest; a paste past the limit is refused whole, never cut (WM_PASTE).
+    SendMessageW(window_, EM_LIMITTEXT, design.MaxLength > 0 ? design.MaxLength : 0, 0);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     fieldProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
 }
@@ -80,15 +115,36 @@ LRESULT CALLBACK Field::Proc(HWND field, UINT message, WPARAM wParam, LPARAM lPa
     return reinterpret_cast<Field*>(GetWindowLongPtrW(field, GWLP_USERDATA))->Handle(message, wParam, lParam);
 }
 
+bool Field::HoldsPaste() const
+{
+    DWORD selectionStart = 0;
+    DWORD selectionEnd = 0;
+    SendMessageW(
+        window_, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart), reinterpret_cast<LPARAM>(&selectionEnd));
+    const auto limit = static_cast<std::size_t>(SendMessageW(window_, EM_GETLIMITTEXT, 0, 0));
+    const auto kept = static_cast<std::size_t>(GetWindowTextLengthW(window_)) - (selectionEnd - selectionStart);
+    return kept + PastedLength() <= limit;
+}
+
 LRESULT Field::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        keyTaken_ = !events_.KeyDown(static_cast<Word>(wParam), ShiftNow());
+    case WM_SYSKEYDOWN: {
+        const TShiftState shift = ShiftNow();
+        keyTaken_ = !events_.KeyDown(static_cast<Word>(wParam), shift);
         if (keyTaken_)
             return 0;
+        if (message == WM_KEYDOWN && IsShiftInsert(wParam, shift))
+            return SendMessageW(window_, WM_PASTE, 0, 0);
         break;
+    }
+    case WM_PASTE:
+        if (HoldsPaste())
+            break;
+        PostMessageW(window_, kPasteRefused, 0, 0);
+        return 0;
+    case kPasteRefused: events_.PasteRefused(); return 0;
     case WM_CHAR:
     case WM_SYSCHAR:
         // The character comes after its key-down, which the message loop has already translated.

@@ -75,6 +75,36 @@ void RegisterFormClass(WNDPROC proc)
         FailToCreate("the launcher window");
 }
 
+// The window a message box about to show is centred on, as far as its monitor's work area lets
+// it; the system centres it on the screen.
+thread_local HWND boxOwner = nullptr;
+thread_local HHOOK boxHook = nullptr;
+
+LRESULT CALLBACK CentreBoxOnOwner(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) {
+        const auto box = reinterpret_cast<HWND>(wParam);
+        RECT owner;
+        RECT own;
+        GetWindowRect(boxOwner, &owner);
+        GetWindowRect(box, &own);
+        MONITORINFO monitor {};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(boxOwner, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        const int width = own.right - own.left;
+        const int height = own.bottom - own.top;
+        const int left = std::clamp(
+            owner.left + (owner.right - owner.left - width) / 2, work.left, std::max(work.left, work.right - width));
+        const int top = std::clamp(
+            owner.top + (owner.bottom - owner.top - height) / 2, work.top, std::max(work.top, work.bottom - height));
+        SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        UnhookWindowsHookEx(std::exchange(boxHook, nullptr));
+        return 0;
+    }
+    return CallNextHookEx(boxHook, code, wParam, lParam);
+}
+
 } // namespace
 
 Win32Window::Win32Window(FormEvents& events, const FormDesign& design, const FormLayout& layout)
@@ -270,7 +300,11 @@ void Win32Window::UpdateNow()
 
 void Win32Window::ShowErrorBox(const std::string& title, const std::string& message)
 {
+    boxOwner = window_;
+    boxHook = SetWindowsHookExW(WH_CBT, CentreBoxOnOwner, nullptr, GetCurrentThreadId());
     MessageBoxW(window_, Utf16(message).c_str(), Utf16(title).c_str(), MB_OK | MB_ICONERROR);
+    if (boxHook != nullptr) // the box never came up
+        UnhookWindowsHookEx(std::exchange(boxHook, nullptr));
 }
 
 std::unique_ptr<NativeWindow> CreateNativeWindow(FormEvents& events, const FormDesign& design, const FormLayout& layout)

@@ -12,6 +12,8 @@
 // | OpenWithDefaultHandler          | ShellExecuteW "open", owned by the application window  |
 // | WriteNotice                     | nowhere: a Windows program has no console              |
 // | ShowFailure                     | a message box                                          |
+// | ShowErrorBox                    | MessageBox owned by the window, centred on it (a hook) |
+// | PasteRefused                    | WM_PASTE (ctrl+v, the menu, shift+Insert)              |
 // | screen readers                  | MSAA: our client object around the system's            |
 //
 // Where it differs: no FocusLost (the window's own activation keeps the field's focus); the

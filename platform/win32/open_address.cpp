@@ -24,10 +24,13 @@ ShellExecuteFunction ShellExecuteOnFirstUse()
 std::optional<PlatformFailure> OpenWithDefaultHandler(TWindowHandle owner, const std::string& address)
 {
     // The shell starts the default handler of the address's scheme and does not wait for it;
-    // whether it found one, or could be loaded at all, is not reported. It puts the address
-    // between the quotes of the handler's command and then expands %NAME% in it: the key comes
-    // encoded, with no quote and no bare percent sign to act on.
-    if (const ShellExecuteFunction shellExecute = ShellExecuteOnFirstUse())
-        shellExecute(reinterpret_cast<HWND>(owner), L"open", Utf16(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // whether it found one is the system's to tell, not ours. It puts the address between the
+    // quotes of the handler's command and then expands %NAME% in it: the key comes encoded, with
+    // no quote and no bare percent sign to act on.
+    const ShellExecuteFunction shellExecute = ShellExecuteOnFirstUse();
+    if (shellExecute == nullptr)
+        return PlatformFailure { PlatformFailure::Kind::OpenerNotStarted, "the Windows shell",
+            "shell32.dll could not be loaded" };
+    shellExecute(reinterpret_cast<HWND>(owner), L"open", Utf16(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return std::nullopt;
 }

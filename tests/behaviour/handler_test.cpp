@@ -1,11 +1,11 @@
 #include "app/launcher_class.h"
+#include "error_boxes.h"
 #include "launcher_layout.h"
 #include "platform/forms/application.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -25,37 +25,6 @@ public:
 private:
     TImage* image_ = nullptr;
     TEdit* edit_ = nullptr;
-};
-
-// Closes each error box as soon as it is up, and keeps what it showed.
-class ErrorBoxes {
-public:
-    struct Box {
-        QString Title;
-        QString Text;
-        QMessageBox::Icon Icon;
-        QWidget* Owner;
-    };
-
-    ErrorBoxes()
-    {
-        timer_.callOnTimeout([this] { CloseTheOpenBox(); });
-        timer_.start(10);
-    }
-
-    std::vector<Box> Seen;
-
-private:
-    void CloseTheOpenBox()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        Seen.push_back({ box->windowTitle(), box->text(), box->icon(), box->parentWidget() });
-        box->done(QMessageBox::Ok);
-    }
-
-    QTimer timer_;
 };
 
 class BoundHandlers : public testing::Test {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main.h"
+#include "error_boxes.h"
 #include "launcher_layout.h"
 #include "platform/forms/application.h"
 #include "recording_shell.h"
@@ -42,5 +43,6 @@ protected:
         return addresses;
     }
 
+    ErrorBoxes boxes_;
     std::unique_ptr<TForm1> form_;
 };

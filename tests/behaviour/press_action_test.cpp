@@ -1,3 +1,4 @@
+#include "app/notices.h"
 #include "handoff/page_address.h"
 #include "launcher_fixture.h"
 #include "tests/case_name.h"
@@ -192,13 +193,13 @@ std::vector<LengthCase> LengthCases()
         { "a two-byte character that ends on the limit", longest.substr(2) + "\xc3\xa9", true },
         { "one byte more", longest + "K", false },
         { "a two-byte character that would end past the limit", longest.substr(1) + "\xc3\xa9", false },
-        { "a huge pasted key", std::string(200'000, 'K'), false },
+        { "as long a key as the field holds", std::string(4096, 'K'), false },
     };
 }
 
 class KeyLength : public LauncherWindow, public testing::WithParamInterface<LengthCase> { };
 
-TEST_P(KeyLength, PastTheLimitThePressRunsAndTheKeyIsReportedNotHandedOff)
+TEST_P(KeyLength, PastTheLimitThePressRunsAndTheKeyIsToldInABoxNotHandedOff)
 {
     const QString typed = QString::fromStdString(GetParam().Typed);
     ButtonPaints paints(Window());
@@ -214,8 +215,15 @@ TEST_P(KeyLength, PastTheLimitThePressRunsAndTheKeyIsReportedNotHandedOff)
         EXPECT_EQ(reached.front().Address, Page(Trim(GetParam().Typed)));
     else
         EXPECT_TRUE(RecordedHandOffs().empty());
+    ASSERT_EQ(boxes_.Seen.size(), GetParam().Goes ? 0U : 1U);
+    if (!GetParam().Goes) {
+        EXPECT_EQ(boxes_.Seen.front().Text.toStdString(), KeyTooLongMessage());
+        EXPECT_EQ(boxes_.Seen.front().Title.toStdString(), kShownTitle);
+        EXPECT_EQ(boxes_.Seen.front().Owner, &Window());
+    }
     // Compared without printing: a failure would dump the whole key.
     EXPECT_TRUE(Field().text() == typed);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     EXPECT_TRUE(Field().hasFocus());
 
     Field().setText("OK");

@@ -18,6 +18,7 @@ programs it needs are not built):
     metacharacter_key()        (key, canary): a key that a shell of the system would act on by
                                creating the file canary
     told_of_a_too_long_key     what told() gives after the program refused a key as too long
+    opener_name                how the program names its opener when that cannot be started
     close()
 A run (a `Run`, below) works the launcher window; points are in its client area, keys are X
 keysym names with modifiers ("Return", "KP_Enter", "shift+Tab", "ctrl+v"):
@@ -32,6 +33,12 @@ keysym names with modifiers ("Return", "KP_Enter", "shift+Tab", "ctrl+v"):
     field_text()               the key field's text
     shown()                    whether the launcher window is on the screen
     told()                     what the program has told its user since last asked
+    box()                      the message box over the launcher window, once one is up (None if
+                               none comes): {"title", "text" (None where the driver cannot read
+                               it: under X11 the screen-reader test reads it), "owned", "modal",
+                               "frame"}; owned by the launcher window, and the window takes no
+                               input while it is up
+    close_box()                Enter in the box, and back once it has gone
     exit_code(timeout)         once the program has ended; None while it runs on
     stop()
 """
@@ -51,6 +58,16 @@ from screen import first_grab_where
 SHOWN_TITLE = "Tarnovi Quorian Downloader"
 STARTUP_TITLE = "Tarnovi Bexhold Downloader"
 LONGEST_ADDRESS = 800  # bytes of UTF-8 in the longest page address handed to the system
+FIELD_HOLDS = 4096  # characters (UTF-16 units) the key field holds
+KEY_TOO_LONG_MESSAGE = ("The text in the field is too long to be a registration key, so the registration page was "
+                        "not opened. Check that only the key was pasted into the field, then press the button again.")
+PASTE_TOO_LONG_MESSAGE = (f"The pasted text is longer than the {FIELD_HOLDS} characters this field holds, so nothing "
+                          "was pasted. Copy only what belongs in the field, then paste again.")
+
+
+def opener_message(opener_name):
+    return (f"The registration page could not be opened, because {opener_name} could not be started. Check that "
+            "it is installed and working, then press the button again.")
 
 
 def wait_for(condition, timeout=10.0, step=0.02):
@@ -71,7 +88,7 @@ def keys_about_the_address_limit():
             ("one character more", longest + "K", False),
             ("a two-byte character ending past it", longest[1:] + "é", False),
             ("1,500 characters", "K" * 1500, False),
-            ("5,000 characters", "K" * 5000, False)]
+            ("as many characters as the field holds", "K" * FIELD_HOLDS, False)]
 
 
 class Run:
@@ -147,6 +164,22 @@ class DesktopTest(unittest.TestCase):
         wait_for(lambda: len(self.desktop.calls()) >= count, timeout)
         self.desktop.settle()
         return self.desktop.calls()
+
+    def assertBoxOverTheWindow(self, message):
+        """A box over the launcher window tells the message, then the user closes it: the field
+        has its focus again."""
+        box = self.launcher.box()
+        self.assertIsNotNone(box, "no message box came up")
+        self.assertEqual(box["title"], SHOWN_TITLE)
+        if box["text"] is not None:
+            self.assertEqual(box["text"], message)
+        self.assertTrue(box["owned"], box)
+        self.assertTrue(box["modal"], box)
+        # Centred on the window; the two frames' title bars may shift it by their height.
+        (x, y, width, height), (bx, by, bwidth, bheight) = self.launcher.frame(), box["frame"]
+        self.assertLessEqual(abs((x + width / 2) - (bx + bwidth / 2)), 2, box)
+        self.assertLessEqual(abs((y + height / 2) - (by + bheight / 2)), 32, box)
+        self.launcher.close_box()
 
     def assertAddresses(self, keys, timeout=20.0):
         """The stand-in browser was started once for each of these page addresses, in order, and

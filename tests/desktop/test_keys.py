@@ -4,7 +4,7 @@ server does, reads exactly the key that was typed, trimmed."""
 
 import unittest
 
-from desktop import DesktopTest, wait_for
+from desktop import KEY_TOO_LONG_MESSAGE, DesktopTest, wait_for
 from key_table import key_cases, key_the_shop_reads
 from layout import BASE_ADDRESS
 
@@ -19,6 +19,8 @@ class KeyTable(DesktopTest):
                 self.launcher.keys("Home", "shift+End", "ctrl+v")
                 self.assertTrue(wait_for(lambda: self.launcher.field_text() == case.typed), "the field lost the key")
                 self.press_enter()
+                if not case.goes:
+                    self.assertBoxOverTheWindow(KEY_TOO_LONG_MESSAGE)
                 calls = self.handed_off(1 if case.goes else 0, timeout=20)
                 self.assertIsNone(self.launcher.exit_code(0), "the program ended")
                 if not case.goes:

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -93,15 +94,45 @@ TEST_F(NullLauncher, APressShowsThePressedPicturePausesThenHandsOffAtRest)
     EXPECT_EQ(Field().Reached, std::vector<Word> { vkReturn });
 }
 
-TEST_F(NullLauncher, AKeyTooLongIsToldAndNotHandedOff)
+// Our own refusals: a line for the logs, then a box over the window, titled with the shown title.
+TEST_F(NullLauncher, AKeyTooLongOrAnOpenerThatCannotStartIsToldInALineAndABox)
 {
-    Field().Typed = std::string(kLongestPageAddress, 'K');
-    Field().Key(vkReturn);
-    EXPECT_EQ(Presses(), 0U);
-    const auto notices = Recorded(Kind::Notice);
-    ASSERT_EQ(notices.size(), 1U);
-    EXPECT_EQ(notices.front().Text, KeyTooLongLine());
-    EXPECT_EQ(Recorded(Kind::Paint).size(), 1U); // the press itself runs
+    const PlatformFailure opener { PlatformFailure::Kind::OpenerNotStarted, "xdg-open", "No such file or directory" };
+    const struct {
+        const char* Name;
+        std::string Key;
+        std::optional<PlatformFailure> Failure;
+        std::string Line, Message;
+        std::size_t Opened;
+    } cases[] = {
+        { "too long", std::string(kLongestPageAddress, 'K'), std::nullopt, KeyTooLongLine(), KeyTooLongMessage(), 0 },
+        { "opener", "ABCD", opener, FailureLine(opener), OpenerNotStartedMessage("xdg-open"), 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NullRecords().clear();
+        NullOpenerFailure() = c.Failure;
+        Field().Typed = c.Key;
+        Field().Key(vkReturn);
+        NullOpenerFailure().reset();
+        EXPECT_EQ(Presses(), c.Opened);
+        const auto told = NullRecords();
+        ASSERT_GE(told.size(), 2U);
+        EXPECT_EQ(told[told.size() - 2].What, Kind::Notice);
+        EXPECT_EQ(told[told.size() - 2].Text, c.Line);
+        EXPECT_EQ(told.back().What, Kind::ErrorBox);
+        EXPECT_EQ(told.back().Text, std::string(kShownTitle) + ": " + c.Message);
+        EXPECT_EQ(Field().Typed, c.Key);
+    }
+}
+
+TEST_F(NullLauncher, APasteTheFieldRefusedIsToldInABoxNamingItsLimit)
+{
+    Field().Events.PasteRefused();
+    const auto boxes = Recorded(Kind::ErrorBox);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_TRUE(boxes.front().Text.starts_with(std::string(kShownTitle) + ": The pasted text"));
+    EXPECT_NE(boxes.front().Text.find(" 4096 characters "), std::string::npos) << boxes.front().Text;
 }
 
 // Presses that assistive technology asks for run one a turn of the event loop, none inside the

@@ -1,10 +1,10 @@
 """Keys on their way to the browser under Wine: characters of the code page and beyond it, typed
-and pasted."""
+and pasted; and a shell that cannot be loaded, told in a box."""
 
 import unittest
 
-from desktop import wait_for
-from wine import WineTest
+from desktop import opener_message, wait_for
+from wine import WM_CLOSE, Driver, WineTest
 
 VK_RETURN, VK_END, VK_HOME = 13, 35, 36
 
@@ -44,6 +44,24 @@ class UnicodeKeys(HandOffTest):
         self.driver("key", VK_RETURN)
         self.assertAddresses([key])
 
+
+class ShellThatCannotLoad(HandOffTest):
+
+    def test_a_shell_that_cannot_be_loaded_is_told_in_a_box(self):
+        """The launcher alone runs without the shell's library: its own driver starts it so."""
+        self.assertEqual(self.close_and_exit_code("form", f"{WM_CLOSE:x}", "0"), 0)
+        env = self.desktop.env
+        driver = Driver(dict(env, WINEDLLOVERRIDES=env["WINEDLLOVERRIDES"] + ";shell32=d"))
+        self.addCleanup(driver.close)
+        self.desktop.driver, self.driver = driver, driver
+        self.addCleanup(setattr, self.desktop, "driver", self.desktop.driver)
+        self.launcher = self.desktop.start()
+        self.paste("ABCD-1234")
+        self.assertShown("ABCD-1234")
+        self.press_enter()
+        self.assertBoxOverTheWindow(opener_message(self.desktop.opener_name))
+        self.assertAddresses([])
+        self.assertShown("ABCD-1234")
 
 
 if __name__ == "__main__":

@@ -173,7 +173,8 @@ class Desktop:
         canary = os.path.join(os.path.dirname(LAUNCHES), "canary")
         return f"a&echo x>{windows_path(canary)}|b<c^d!e;f$(g)`h`'i'~#%20", canary
 
-    told_of_a_too_long_key = []  # no message box, nothing
+    told_of_a_too_long_key = [SHOWN_TITLE]  # the box's show
+    opener_name = "the Windows shell"
 
     def close(self):
         self.driver.close()
@@ -239,6 +240,21 @@ class Launcher(Run):
         shows = self.windows_shown()
         told, self.shows_told = shows[len(self.shows_told):], shows
         return told
+
+    def box(self):
+        """The system's message box that the launcher window owns; modal when the window takes no
+        input meanwhile."""
+        box = wait_for(lambda: self.state()["box"])
+        if not box:
+            return None
+        left, top, right, bottom = box["rect"]
+        return {"title": box["title"], "text": box["text"], "owned": True,
+                "modal": not self.state()["form"]["enabled"], "frame": (left, top, right - left, bottom - top)}
+
+    def close_box(self):
+        self.keys("Return")
+        if not wait_for(lambda: not self.state()["box"] and self.state()["input"].get("focus") == "field"):
+            raise AssertionError(f"the box stayed, or the field did not take the focus back: {self.state()}")
 
     def switch_away(self):
         self.driver("foreground", "other")

@@ -10,7 +10,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
-from desktop import SHOWN_TITLE, DesktopTest, wait_for  # noqa: E402
+from desktop import KEY_TOO_LONG_MESSAGE, SHOWN_TITLE, DesktopTest, wait_for  # noqa: E402
 from handoffs import ticks_since_boot  # noqa: E402
 from layout import BASE_ADDRESS, BUTTON, PILL_POINT, PROMPT  # noqa: E402
 from pictures import read_bmp  # noqa: E402
@@ -20,6 +20,13 @@ HEADING = "ENTER REGISTRATION KEY BELOW:"
 
 def states_of(accessible):
     return {state.value_nick for state in accessible.get_state_set().get_states()}
+
+
+def descendants(accessible):
+    for child in map(accessible.get_child_at_index, range(accessible.get_child_count())):
+        if child:
+            yield child
+            yield from descendants(child)
 
 
 def outline(accessible):
@@ -84,6 +91,27 @@ class WhatAScreenReaderFinds(ScreenReaderTest):
         centre = self.frame.get_accessible_at_point(
             extents.x + extents.width // 2, extents.y + extents.height // 2, Atspi.CoordType.SCREEN)
         self.assertEqual((centre.get_role(), centre.get_name()), (Atspi.Role.PUSH_BUTTON, "Register & Download"))
+
+
+class WhatAScreenReaderReadsOfARefusal(ScreenReaderTest):
+
+    def box(self):
+        """The program's second window, once it is up: a dialog or an alert named with the title."""
+        windows = map(self.application.get_child_at_index, range(self.application.get_child_count()))
+        return next((w for w in windows if w and w.get_role() in (Atspi.Role.DIALOG, Atspi.Role.ALERT)), None)
+
+    def test_a_key_too_long_to_open_is_read_out_from_its_box(self):
+        self.launcher.copy("K" * 1500)
+        self.launcher.keys("ctrl+a", "ctrl+v", "Return")
+        box = wait_for(self.box, timeout=30)
+        self.assertIsNotNone(box, "no box appeared to the screen reader")
+        self.assertEqual(box.get_name(), SHOWN_TITLE)
+        texts = [child.get_name() for child in descendants(box)]
+        self.assertIn(KEY_TOO_LONG_MESSAGE, texts)
+        self.assertIn("OK", [child.get_name().replace("&", "") for child in descendants(box)
+                             if child.get_role() == Atspi.Role.PUSH_BUTTON])
+        self.launcher.close_box()
+        self.assertIn("focused", states_of(self.field))
 
 
 class DrivenThroughTheTree(ScreenReaderTest):

@@ -1,17 +1,17 @@
-"""An xdg-open that cannot be started, on a real desktop: one line on standard error says why, the
-field keeps the key and the program goes on."""
+"""An xdg-open that cannot be started, on a real desktop: a box over the window and one line on
+standard error say why, the field keeps the key and the program goes on."""
 
 import os
 import subprocess
 import tempfile
 import unittest
 
-from desktop import DesktopTest
+from desktop import DesktopTest, opener_message
 
 
 class MissingOpener(DesktopTest):
 
-    def test_an_xdg_open_that_cannot_be_started_is_told_in_one_line(self):
+    def test_an_xdg_open_that_cannot_be_started_is_told_in_a_box_and_one_line(self):
         folder = tempfile.mkdtemp(prefix="no-xdg-open-")
         self.addCleanup(lambda: subprocess.run(["rm", "-rf", folder]))
         unrunnable = os.path.join(folder, "refused")
@@ -28,6 +28,7 @@ class MissingOpener(DesktopTest):
                 self.launcher.copy("ABCD-1234")
                 self.launcher.keys("ctrl+a", "ctrl+v")
                 self.press_enter()
+                self.assertBoxOverTheWindow(opener_message("xdg-open"))
                 self.assertAddresses([])
                 self.assertIsNone(self.launcher.process.poll())
                 self.assertEqual(self.launcher.field_text(), "ABCD-1234")

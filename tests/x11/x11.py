@@ -118,6 +118,7 @@ class Desktop:
         return f"$(touch {canary});`touch {canary}`|touch {canary}&&touch {canary}'\"<>*?~#%20", canary
 
     told_of_a_too_long_key = ["quorian-downloader: the key is too long to open in the browser"]
+    opener_name = "xdg-open"
 
     def close(self):
         self.session.__exit__(None, None, None)
@@ -223,6 +224,35 @@ class Launcher(Run):
         stderr = self.process.stderr
         os.set_blocking(stderr.fileno(), False)
         return (stderr.read() or b"").decode().splitlines()
+
+    def _owner_of(self, window):
+        found = re.search(r"window id # (0x[0-9a-f]+)", self.tool("xprop", "-id", window, "WM_TRANSIENT_FOR"))
+        return int(found.group(1), 16) if found else None
+
+    def box_window(self):
+        """A window of the program's that names the launcher window as the one it stands for, once
+        the window manager has framed it."""
+        return next((window for window in self.visible_windows() if window != self.window
+                     and self._owner_of(window) == int(self.window)
+                     and "_NET_FRAME_EXTENTS(CARDINAL)" in self.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")),
+                    None)
+
+    def box(self):
+        window = wait_for(self.box_window)
+        if not window:
+            return None
+        title = re.search(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"', self.tool("xprop", "-id", window, "_NET_WM_NAME"))
+        x, y, width, height = self.geometry(window)
+        left, right, top, bottom = (int(n) for n in re.search(
+            r"= (\d+), (\d+), (\d+), (\d+)", self.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")).groups())
+        return {"title": title.group(1) if title else None, "text": None, "owned": True,
+                "modal": "_NET_WM_STATE_MODAL" in self.tool("xprop", "-id", window, "_NET_WM_STATE"),
+                "frame": (x - left, y - top, width + left + right, height + top + bottom)}
+
+    def close_box(self):
+        self.keys("Return")
+        if not wait_for(lambda: not self.box_window() and self.tool("xdotool", "getwindowfocus") == self.window):
+            raise AssertionError("the box stayed, or the launcher window did not take the focus back")
 
     def exit_code(self, timeout):
         try:

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -28,22 +29,58 @@ std::string WindowState(HWND window, const LauncherWindows& windows)
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
     ClientToScreen(window, &origin);
-    return json::Object({ { "title", json::Text(TitleOf(window)) },
-        { "style", json::Number(GetWindowLongW(window, GWL_STYLE)) },
-        { "exstyle", json::Number(GetWindowLongW(window, GWL_EXSTYLE)) }, { "rect", json::Rect(outer) },
-        { "client", json::Array({ json::Number(client.right), json::Number(client.bottom) }) },
-        { "origin", json::Array({ json::Number(origin.x), json::Number(origin.y) }) },
-        { "owner", RoleOf(GetWindow(window, GW_OWNER), windows) }, { "visible", json::Bool(IsWindowVisible(window)) },
-        { "iconic", json::Bool(IsIconic(window)) }, { "zoomed", json::Bool(IsZoomed(window)) } });
+    return json::Object(
+        { { "title", json::Text(TitleOf(window)) }, { "style", json::Number(GetWindowLongW(window, GWL_STYLE)) },
+            { "exstyle", json::Number(GetWindowLongW(window, GWL_EXSTYLE)) }, { "rect", json::Rect(outer) },
+            { "client", json::Array({ json::Number(client.right), json::Number(client.bottom) }) },
+            { "origin", json::Array({ json::Number(origin.x), json::Number(origin.y) }) },
+            { "owner", RoleOf(GetWindow(window, GW_OWNER), windows) },
+            { "visible", json::Bool(IsWindowVisible(window)) }, { "iconic", json::Bool(IsIconic(window)) },
+            { "zoomed", json::Bool(IsZoomed(window)) }, { "enabled", json::Bool(IsWindowEnabled(window)) } });
+}
+
+// GetWindowText would not ask another process's control for its text; the message does.
+std::wstring TextOf(HWND control)
+{
+    std::wstring text(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
+    text.resize(SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    return text;
+}
+
+// A message box on the screen that the launcher window owns: the system's dialog class, its
+// text in the static control that message boxes number 0xFFFF.
+std::string BoxState(const LauncherWindows& windows)
+{
+    struct Search {
+        HWND Owner;
+        HWND Found;
+    } search { windows.Form, nullptr };
+    EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(found);
+            wchar_t className[16] {};
+            GetClassNameW(window, className, 16);
+            if (s.Owner == nullptr || GetWindow(window, GW_OWNER) != s.Owner || !IsWindowVisible(window)
+                || std::wstring_view(className) != L"#32770")
+                return TRUE;
+            s.Found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.Found == nullptr)
+        return "null";
+    RECT outer;
+    GetWindowRect(search.Found, &outer);
+    const HWND text = GetDlgItem(search.Found, 0xFFFF);
+    return json::Object({ { "title", json::Text(TitleOf(search.Found)) },
+        { "text", text == nullptr ? "null" : json::Text(TextOf(text)) }, { "rect", json::Rect(outer) } });
 }
 
 std::string FieldState(const LauncherWindows& windows)
 {
     if (windows.Field == nullptr)
         return "null";
-    // GetWindowText would not ask another process's field for its text; the message does.
-    std::wstring text(SendMessageW(windows.Field, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
-    text.resize(SendMessageW(windows.Field, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    const std::wstring text = TextOf(windows.Field);
     const auto selection = static_cast<DWORD>(SendMessageW(windows.Field, EM_GETSEL, 0, 0));
     const auto margins = static_cast<DWORD>(SendMessageW(windows.Field, EM_GETMARGINS, 0, 0));
     RECT bounds;
@@ -72,7 +109,7 @@ std::string LauncherState(const LauncherWindows& windows)
 {
     return json::Object({ { "entry", WindowState(windows.Entry, windows) },
         { "form", WindowState(windows.Form, windows) }, { "field", FieldState(windows) },
-        { "input", FocusState(windows) },
+        { "input", FocusState(windows) }, { "box", BoxState(windows) },
         { "screen",
             json::Array({ json::Number(GetSystemMetrics(SM_XVIRTUALSCREEN)),
                 json::Number(GetSystemMetrics(SM_YVIRTUALSCREEN)), json::Number(GetSystemMetrics(SM_CXVIRTUALSCREEN)),
