@@ -3,6 +3,7 @@ windows and screenshots of its output."""
 
 import json
 import os
+import pwd
 import re
 import shutil
 import subprocess
@@ -10,6 +11,7 @@ import tempfile
 
 from desktop import wait_for
 
+NOBODY = 65534
 LOGICAL_SIZE = (1280, 720)  # the output's size in the desktop's own pixels, at every scale
 
 
@@ -30,7 +32,7 @@ class Sway:
         self.process = None
 
     def __enter__(self):
-        for tool in ("sway", "swaymsg", "grim", "wtype", "Xwayland"):
+        for tool in ("sway", "swaymsg", "grim", "wtype", "xhost", "Xwayland"):
             if shutil.which(tool) is None:
                 raise RuntimeError(f"{tool} is missing; run scripts/setup first")
         self.runtime = tempfile.mkdtemp(prefix="sway-")
@@ -43,16 +45,22 @@ class Sway:
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "QT_QPA_PLATFORM", "BROWSER")}
         env.update(XDG_RUNTIME_DIR=self.runtime, WLR_BACKENDS="headless", WLR_RENDERER="pixman",
                    WLR_LIBINPUT_NO_DEVICES="1")
-        # sway refuses to run as root; there it runs as an ordinary user of a namespace of its own.
-        as_user = ["unshare", "--user", "--map-user=1000", "--map-group=1000"] if os.geteuid() == 0 else []
+        # sway refuses to run as root; there it runs as nobody, in a runtime folder nobody owns.
+        as_user = []
+        if os.geteuid() == 0:
+            os.chown(self.runtime, NOBODY, NOBODY)
+            as_user = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", "--"]
         self.log = open(os.path.join(self.runtime, "sway.log"), "w")
         self.process = subprocess.Popen([*as_user, "sway", "-c", config], env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT)
         try:
             self.env = self._session_environment(env)
-        except RuntimeError:
+        except RuntimeError as error:
+            self.log.flush()
+            with open(self.log.name) as log:
+                said = log.read().strip().splitlines()[-3:]
             self.__exit__()
-            raise
+            raise RuntimeError(f"{error}: {' / '.join(said)}") from None
         return self.env
 
     def _session_environment(self, env):
@@ -65,10 +73,15 @@ class Sway:
             raise RuntimeError("sway did not start")
         env = dict(env, SWAYSOCK=os.path.join(self.runtime, socket("sway-ipc")),
                    WAYLAND_DISPLAY=re.sub(r"\.lock$", "", socket("wayland-")))
-        # Xwayland's display is the one sway gives the programs it starts.
+        # Xwayland's display is the one sway gives the programs it starts; Xwayland lets in only
+        # its own user until told to let in this one too.
         displays = os.path.join(self.runtime, "display")
-        subprocess.run(["swaymsg", "exec", f"printf %s \"$DISPLAY\" > {displays}.part && mv {displays}.part {displays}"],
-                       env=env, check=True, capture_output=True)
+        user = pwd.getpwuid(os.getuid()).pw_name
+        script = os.path.join(self.runtime, "tell-display")
+        with open(script, "w") as file:
+            file.write(f"xhost +si:localuser:{user} >/dev/null 2>&1\n"
+                       f"printf %s \"$DISPLAY\" > {displays}.part && mv {displays}.part {displays}\n")
+        subprocess.run(["swaymsg", "exec", f"sh {script}"], env=env, check=True, capture_output=True)
         if not wait_for(lambda: os.path.exists(displays), 30):
             raise RuntimeError("sway started no program")
         with open(displays) as file:
