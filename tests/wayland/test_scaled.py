@@ -74,29 +74,29 @@ class OnSway:
             raise RuntimeError("LAUNCHER does not name the built program")
         cls.reference = x11_reference(cls.scale)
         cls.sway = Sway(cls.scale)
+        cls.env = cls.sway.__enter__()
+        cls.addClassCleanup(cls.sway.__exit__)
         cls.browser = StandInBrowser()
-        cls.env = dict(cls.browser.environment(cls.sway.__enter__()), XDG_SESSION_TYPE="wayland",
+        cls.addClassCleanup(cls.browser.remove)
+        cls.env = dict(cls.browser.environment(cls.env), XDG_SESSION_TYPE="wayland",
                        DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
         cls.launcher = cls.started()
-        cls.window = wait_for(cls.shown_window, timeout=30)
-        if not cls.window:
+        if not wait_for(cls.shown_window, timeout=30):
             raise AssertionError("the launcher window did not appear")
         cls.face = wait_for(cls.painted_face, timeout=30)
+        cls.window = cls.shown_window()  # as sway placed it, once painted
 
     @classmethod
     def tearDownClass(cls):
-        for process in (getattr(cls, "launcher", None), getattr(cls, "xwayland_run", None)):
-            if process:
-                process.terminate()
-                process.wait(timeout=10)
         cls.browser.settle()
-        cls.browser.remove()
-        cls.sway.__exit__()
 
     @classmethod
     def started(cls, **settings):
-        return subprocess.Popen([LAUNCHER], env=dict(cls.env, **settings), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+        process = subprocess.Popen([LAUNCHER], env=dict(cls.env, **settings), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        cls.addClassCleanup(process.wait, timeout=10)
+        cls.addClassCleanup(process.terminate)
+        return process
 
     @classmethod
     def shown_window(cls, process=None):
@@ -153,7 +153,7 @@ class ScaledOnSway(OnSway):
     window's lettering falls short of the reference."""
 
     def test_through_xwayland_the_lettering_is_softer(self):
-        run = type(self).xwayland_run = self.started(QT_QPA_PLATFORM="xcb")
+        run = self.started(QT_QPA_PLATFORM="xcb")
         face = wait_for(lambda: self.painted_face(run), timeout=30)
         self.assertIsNotNone(face, "the window through Xwayland never showed its face")
         stretched = figures(face, self.reference, self.scale)
