@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <wayland-client.h>
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 struct Compositor {
     bool DrawsFrames = false; // it offers to draw the windows' frames itself
     int LargestScale = 1; // of its outputs, rounded up as each output tells its clients
+    std::vector<wl_output*> Outputs; // bound while they are asked
 };
 
 using DisplayPtr = std::unique_ptr<wl_display, decltype(&wl_display_disconnect)>;
@@ -41,13 +43,12 @@ void Announced(void* data, wl_registry* registry, uint32_t name, const char* int
     else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= 2) {
         auto* output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
         wl_output_add_listener(output, &kOutputListener, data);
+        compositor.Outputs.push_back(output);
     }
 }
 
 const wl_registry_listener kRegistryListener = { Announced, [](void*, wl_registry*, uint32_t) { } };
 
-// The compositor's offer, asked over a connection of its own that is closed again before the
-// toolkit opens its own; nothing where no compositor answers.
 // Only the compositor the session names is asked: without WAYLAND_DISPLAY, a connection would
 // try a default socket that this session may not own.
 DisplayPtr ConnectToCompositor()
@@ -57,6 +58,8 @@ DisplayPtr ConnectToCompositor()
     return { wl_display_connect(nullptr), &wl_display_disconnect };
 }
 
+// The compositor's offer, asked over a connection of its own that is closed again before the
+// toolkit opens its own; nothing where no compositor answers.
 std::optional<Compositor> AskCompositor()
 {
     const DisplayPtr display = ConnectToCompositor();
@@ -66,9 +69,12 @@ std::optional<Compositor> AskCompositor()
     wl_registry* registry = wl_display_get_registry(display.get());
     wl_registry_add_listener(registry, &kRegistryListener, &compositor);
     // The first round trip lists the globals, the second brings the outputs' scales.
-    if (wl_display_roundtrip(display.get()) < 0 || wl_display_roundtrip(display.get()) < 0)
-        return std::nullopt;
-    return compositor;
+    const bool answered = wl_display_roundtrip(display.get()) >= 0 && wl_display_roundtrip(display.get()) >= 0;
+    for (wl_output* output : compositor.Outputs)
+        wl_output_destroy(output);
+    compositor.Outputs.clear();
+    wl_registry_destroy(registry);
+    return answered ? std::optional(compositor) : std::nullopt;
 }
 
 } // namespace
