@@ -82,9 +82,9 @@ class OnSway:
                        DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
         cls.launcher = cls.started()
         if not wait_for(cls.shown_window, timeout=30):
-            raise AssertionError("the launcher window did not appear")
+            raise AssertionError("the launcher window did not appear floating")
         cls.face = wait_for(cls.painted_face, timeout=30)
-        cls.window = cls.shown_window()  # as sway placed it, once painted
+        cls.window = cls.shown_window()
 
     @classmethod
     def tearDownClass(cls):
@@ -100,8 +100,11 @@ class OnSway:
 
     @classmethod
     def shown_window(cls, process=None):
+        """The launcher's window once sway has placed it: sway first maps a window into its tiles,
+        then floats one of a fixed size, centred."""
         pid = (process or cls.launcher).pid
-        found = [node for node in cls.sway.windows() if node["pid"] == pid and node["name"] == SHOWN_TITLE]
+        found = [node for node in cls.sway.windows()
+                 if node["pid"] == pid and node["name"] == SHOWN_TITLE and node["type"] == "floating_con"]
         return found[0] if found else None
 
     @classmethod
