@@ -12,7 +12,10 @@ import tempfile
 from desktop import wait_for
 
 NOBODY = 65534
-LOGICAL_SIZE = (1280, 720)  # the output's size in the desktop's own pixels, at every scale
+# The output's size in the desktop's own pixels, at every scale: wide enough for the window centred
+# in it to start on a whole device pixel at 1.5 too (416 there, where 1280 would put it at 415),
+# so that a screenshot of it takes device pixels as they are.
+LOGICAL_SIZE = (1282, 720)
 
 
 def version():
