@@ -115,12 +115,14 @@ class OnSway:
 
     @classmethod
     def painted_face(cls, process=None):
-        """The window's face at the device's pixels, once it is painted (its bottom row is ground)."""
+        """The window's face at the device's pixels, once it is painted: near its bottom left corner
+        it shows plain ground, a few pixels in, where a window stretched smoothly by the compositor
+        does not blend with what lies around it."""
         window = cls.shown_window(process)
         if not window:
             return None
         rows = cls.sway.screenshot(*cls.client_area(window))
-        return rows if rows[-1][0] == ground() else None
+        return rows if rows[-4][4] == ground() else None
 
     def test_the_path_the_frame_and_the_size(self):
         self.assertEqual(self.window["shell"], "xdg_shell" if self.native else "xwayland")
