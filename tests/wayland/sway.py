@@ -58,7 +58,7 @@ class Sway:
                                         stderr=subprocess.STDOUT)
         try:
             self.env = self._session_environment(env)
-        except RuntimeError as error:
+        except (RuntimeError, subprocess.CalledProcessError) as error:
             self.log.flush()
             with open(self.log.name) as log:
                 said = log.read().strip().splitlines()[-3:]
