@@ -31,8 +31,12 @@ class Weston:
              "--idle-time=0", f"--log={self.log}"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         x_display = wait_for(self._x_display, timeout=20)
         if not x_display:
+            said = ""
+            if os.path.exists(self.log):
+                with open(self.log) as log:
+                    said = " / ".join(log.read().strip().splitlines()[-4:])
             self.__exit__()
-            raise RuntimeError("weston started no Xwayland")
+            raise RuntimeError(f"weston started no Xwayland: {said}")
         return self.env["XDG_RUNTIME_DIR"], "wayland-test", x_display
 
     def _x_display(self):
