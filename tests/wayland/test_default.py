@@ -22,6 +22,8 @@ class Weston:
     def __enter__(self):
         if shutil.which("weston") is None:
             raise RuntimeError("weston is missing; run scripts/setup first")
+        # The X servers' socket folder, as every desktop has it from boot: Xwayland's goes there.
+        os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
         self.runtime = tempfile.mkdtemp(prefix="weston-")
         self.log = os.path.join(self.runtime, "weston.log")
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}

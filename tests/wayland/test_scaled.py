@@ -83,7 +83,7 @@ class OnSway:
         cls.launcher = cls.started()
         if not wait_for(cls.shown_window, timeout=30):
             raise AssertionError("the launcher window did not appear floating")
-        cls.face = wait_for(cls.painted_face, timeout=30)
+        cls.face = cls.settled_face()
         cls.window = cls.shown_window()
 
     @classmethod
@@ -123,6 +123,21 @@ class OnSway:
             return None
         rows = cls.sway.screenshot(*cls.client_area(window))
         return rows if rows[-4][4] == ground() else None
+
+    @classmethod
+    def settled_face(cls):
+        """The face once its lettering is the reference's: a window may first draw at the output's
+        whole scale and only then at its fractional one. Otherwise the last face painted, for the
+        figures to tell how far it is."""
+        painted = []
+
+        def like_the_reference():
+            face = cls.painted_face()
+            painted[:] = [face] if face else painted
+            return face if face and all(apart <= CLOSE for _, _, apart in
+                                        figures(face, cls.reference, cls.scale).values()) else None
+
+        return wait_for(like_the_reference, timeout=30) or (painted[0] if painted else None)
 
     def test_the_path_the_frame_and_the_size(self):
         self.assertEqual(self.window["shell"], "xdg_shell" if self.native else "xwayland")
