@@ -1,5 +1,6 @@
 #include "platform/qt/display_choice.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 #include <xcb/xcb.h>
 
@@ -49,11 +50,18 @@ void Announced(void* data, wl_registry* registry, uint32_t name, const char* int
 
 const wl_registry_listener kRegistryListener = { Announced, [](void*, wl_registry*, uint32_t) { } };
 
-// Only the compositor the session names is asked: without WAYLAND_DISPLAY, a connection would
-// try a default socket that this session may not own.
+// Only a compositor the session names is asked: without WAYLAND_DISPLAY, a connection would try
+// a default socket that this session may not own, and a socket named without a folder lies in
+// XDG_RUNTIME_DIR, without which the Wayland library complains on standard error.
+bool SessionNamesCompositor()
+{
+    const QByteArray socket = qgetenv("WAYLAND_DISPLAY");
+    return !socket.isEmpty() && (socket.startsWith('/') || !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"));
+}
+
 DisplayPtr ConnectToCompositor()
 {
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (!SessionNamesCompositor())
         return { nullptr, &wl_display_disconnect };
     return { wl_display_connect(nullptr), &wl_display_disconnect };
 }
@@ -91,7 +99,7 @@ std::string PlatformsToTry()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return {};
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool wayland = SessionNamesCompositor();
     const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
     if (!wayland || !x11)
         return wayland ? "wayland" : "xcb";
