@@ -14,6 +14,9 @@ std::string FailureLine(const PlatformFailure& failure)
     switch (failure.What) {
     case PlatformFailure::Kind::NoDisplay:
         return Line("needs a graphical display, and none could be opened (" + failure.Detail + ")");
+    case PlatformFailure::Kind::PlatformNotStarted:
+        return Line("the display is there (" + failure.Detail + "), but the platform that " + failure.Subject
+            + " names could not start on it; unset QT_QPA_PLATFORM or name another");
     case PlatformFailure::Kind::NoWindow: return Line(failure.Subject + " could not be created");
     case PlatformFailure::Kind::OpenerNotStarted:
         return Line("could not start " + failure.Subject + " to open the registration page (" + failure.Detail + ")");

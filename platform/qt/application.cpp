@@ -13,17 +13,36 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace {
 
 // Qt reads options from the command line; the program takes none, so it gets a fixed one: its
-// name, and the X11 platform where that is the one to prefer.
+// name, and the platforms to try where the program chooses them.
 int argumentCount = 1;
 char programName[] = "quorian-downloader";
 char platformOption[] = "-platform";
-char x11Platform[] = "xcb";
-char* arguments[] = { programName, platformOption, x11Platform, nullptr };
+std::string platforms;
+char* arguments[] = { programName, platformOption, nullptr, nullptr };
+
+std::string Setting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(name) + "=" + value : std::string(name) + " is not set";
+}
+
+// No platform could start: a platform the user named, on a display that is there, is the cause;
+// otherwise there is no display to open.
+PlatformFailure StartFailure()
+{
+    const bool x11 = X11DisplayAnswers();
+    const bool wayland = WaylandDisplayAnswers();
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && (x11 || wayland))
+        return { PlatformFailure::Kind::PlatformNotStarted, Setting("QT_QPA_PLATFORM"),
+            Setting(wayland ? "WAYLAND_DISPLAY" : "DISPLAY") };
+    return { PlatformFailure::Kind::NoDisplay, {}, Setting("WAYLAND_DISPLAY") + ", " + Setting("DISPLAY") };
+}
 
 ApplicationEvents* applicationEvents = nullptr; // for the message handler, which has no other way
 
@@ -37,11 +56,8 @@ std::string& Title()
 // Qt ends the process after a fatal message, so the failure cannot come back as an exception.
 void StartupMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& /*message*/)
 {
-    if (type != QtFatalMsg)
-        return;
-    const char* display = std::getenv("DISPLAY");
-    applicationEvents->CannotGoOn({ PlatformFailure::Kind::NoDisplay, {},
-        display != nullptr ? std::string("DISPLAY=") + display : "DISPLAY is not set" });
+    if (type == QtFatalMsg)
+        applicationEvents->CannotGoOn(StartFailure());
 }
 
 // Every size the embedded icon carries, so each place on the desktop takes the one drawn for it.
@@ -104,7 +120,9 @@ public:
         std::signal(SIGTERM, EndCleanly);
         std::signal(SIGHUP, EndCleanly);
         const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
-        argumentCount = PrefersX11Platform() ? 3 : 1;
+        platforms = PlatformsToTry();
+        arguments[2] = platforms.data();
+        argumentCount = platforms.empty() ? 1 : 3;
         {
             const PlainImagesWhileConnecting plainImages;
             app_ = std::make_unique<QApplication>(argumentCount, arguments);

@@ -1,5 +1,6 @@
-"""On a Wayland desktop that also runs Xwayland, the program opens its window through X11 unless
-the user chooses with QT_QPA_PLATFORM; alone on Wayland it runs natively."""
+"""On an unscaled Wayland desktop that also runs Xwayland, the program opens its window through
+X11 unless the user chooses with QT_QPA_PLATFORM; alone on Wayland it runs natively; a display
+that refuses the connection leaves the other to open the window."""
 
 import os
 import re
@@ -11,6 +12,8 @@ import unittest
 from desktop import SHOWN_TITLE, wait_for
 
 LAUNCHER = os.environ.get("LAUNCHER", "")
+REFUSED_X11 = ":59999"  # an X display where no server listens
+REFUSED_WAYLAND = "wayland-nobody"  # a socket no compositor made
 
 
 class Weston:
@@ -19,6 +22,8 @@ class Weston:
     def __enter__(self):
         if shutil.which("weston") is None:
             raise RuntimeError("weston is missing; run scripts/setup first")
+        # The X servers' socket folder, as every desktop has it from boot: Xwayland's goes there.
+        os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
         self.runtime = tempfile.mkdtemp(prefix="weston-")
         self.log = os.path.join(self.runtime, "weston.log")
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
@@ -28,8 +33,12 @@ class Weston:
              "--idle-time=0", f"--log={self.log}"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         x_display = wait_for(self._x_display, timeout=20)
         if not x_display:
+            said = ""
+            if os.path.exists(self.log):
+                with open(self.log) as log:
+                    said = " / ".join(log.read().strip().splitlines()[-4:])
             self.__exit__()
-            raise RuntimeError("weston started no Xwayland")
+            raise RuntimeError(f"weston started no Xwayland: {said}")
         return self.env["XDG_RUNTIME_DIR"], "wayland-test", x_display
 
     def _x_display(self):
@@ -59,13 +68,16 @@ class OnWeston(unittest.TestCase):
     def tearDownClass(cls):
         cls.weston.__exit__()
 
-    def started(self, **settings):
-        """Starts the program with these settings and returns its process."""
+    def settings(self, **settings):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         # As a Wayland desktop session sets it, on which Qt would choose Wayland by itself.
         env = dict(env, XDG_RUNTIME_DIR=self.runtime, XDG_SESSION_TYPE="wayland",
                    DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent", **settings)
-        launcher = subprocess.Popen([LAUNCHER], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return env
+
+    def started(self, **settings):
+        """Starts the program with these settings and returns its process."""
+        launcher = subprocess.Popen([LAUNCHER], env=self.settings(**settings), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(launcher.wait, timeout=10)
         self.addCleanup(launcher.terminate)
         return launcher
@@ -85,8 +97,36 @@ class OnWeston(unittest.TestCase):
         self.assertIsNone(launcher.poll(), "the program did not keep running on Wayland")
 
     def test_runs_natively_where_there_is_no_x11(self):
-        launcher = self.started(WAYLAND_DISPLAY=self.wayland)
-        self.assertFalse(wait_for(lambda: launcher.poll() is not None, timeout=5), "the program ended")
+        for display in ({}, {"DISPLAY": REFUSED_X11}):
+            with self.subTest(**display):
+                launcher = self.started(WAYLAND_DISPLAY=self.wayland, **display)
+                self.assertFalse(wait_for(lambda: launcher.poll() is not None, timeout=5), "the program ended")
+                launcher.terminate()
+                launcher.wait(timeout=10)
+
+    def test_takes_x11_where_wayland_refuses(self):
+        launcher = self.started(WAYLAND_DISPLAY=REFUSED_WAYLAND, DISPLAY=self.x_display)
+        self.assertTrue(wait_for(self.x11_windows, timeout=20), "no X11 window")
+        self.assertIsNone(launcher.poll())
+
+    def test_says_in_one_line_what_could_not_start(self):
+        cases = [
+            ("neither display answers", {"WAYLAND_DISPLAY": REFUSED_WAYLAND, "DISPLAY": REFUSED_X11},
+             f"needs a graphical display, and none could be opened \\(WAYLAND_DISPLAY={REFUSED_WAYLAND}, "
+             f"DISPLAY={REFUSED_X11}\\)"),
+            ("a platform that does not exist", {"DISPLAY": self.x_display, "QT_QPA_PLATFORM": "nonesuch"},
+             f"the display is there \\(DISPLAY={self.x_display}\\), but the platform that "
+             "QT_QPA_PLATFORM=nonesuch names could not start"),
+            ("Wayland named, only X11 there", {"DISPLAY": self.x_display, "QT_QPA_PLATFORM": "wayland"},
+             f"the display is there \\(DISPLAY={self.x_display}\\), but the platform that "
+             "QT_QPA_PLATFORM=wayland names"),
+        ]
+        for name, settings, line in cases:
+            with self.subTest(name):
+                run = subprocess.run([LAUNCHER], env=self.settings(**settings), capture_output=True, text=True,
+                                     timeout=60)
+                self.assertEqual(run.returncode, 1)
+                self.assertRegex(run.stderr, f"^quorian-downloader: {line}[^\\n]*\\n$")
 
 
 if __name__ == "__main__":
