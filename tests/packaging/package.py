@@ -6,8 +6,12 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(os.path.dirname(HERE), folder) for folder in ("desktop", "x11")]
+REPO = os.path.dirname(os.path.dirname(HERE))
+# The desktop drivers, and the clean systems that the tests share with the scripts.
+sys.path[:0] = [os.path.join(REPO, "tests", "desktop"), os.path.join(REPO, "tests", "x11"),
+                os.path.join(REPO, "scripts", "lib")]
 
+from clean_system import run  # noqa: E402,F401
 from desktop import SHOWN_TITLE, wait_for  # noqa: E402
 
 PACKAGE_DIR = os.environ.get("PACKAGE_DIR", "")
@@ -20,10 +24,6 @@ def deb():
     if len(found) != 1:
         raise RuntimeError(f"run through ctest: no single .deb in PACKAGE_DIR ({PACKAGE_DIR!r})")
     return os.path.join(PACKAGE_DIR, found[0])
-
-
-def run(*command, **options):
-    return subprocess.run(command, capture_output=True, text=True, **options)
 
 
 def flagged(report, *severities):

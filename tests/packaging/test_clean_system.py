@@ -9,9 +9,9 @@ import os
 import subprocess
 import unittest
 
-from chroot import SUITES, CleanSystem, this_release, why_no_chroot
+from package import deb, run  # first: it puts the drivers and the shared machinery on the path
+from clean_system import SUITES, Cannot, CleanSystem, this_release, why_no_chroot
 from layout import BASE_ADDRESS
-from package import deb, run
 from xsession import XSession
 from desktop import SHOWN_TITLE, wait_for
 
@@ -40,7 +40,10 @@ class CleanDebian:
         if reason:
             raise unittest.SkipTest(f"{reason}; CI runs this test as root")
         cls.deb = deb()
-        cls.system = CleanSystem(SUITES[cls.version], CACHE, ARCHITECTURE)
+        try:
+            cls.system = CleanSystem(SUITES[cls.version], CACHE, ARCHITECTURE)
+        except Cannot as cannot:
+            raise unittest.SkipTest(str(cannot))
         run("cp", cls.deb, cls.system.path("/tmp/"), check=True)
         # The package alone first: apt picks among alternatives (fonts) as a user's apt would.
         cls.installed = cls.system.apt_install(os.path.join("/tmp", os.path.basename(cls.deb)))
