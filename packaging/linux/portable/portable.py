@@ -225,7 +225,10 @@ def make_folder(settings, build, top):
 
 
 def system_lines(system):
-    return "\n".join(f"  {soname} ({reason})" for soname, reason in sorted(system.items()))
+    """The system's libraries the download relies on, a line for each reason."""
+    reasons = sorted(set(system.values()), key=[reason for _, _, reason in SYSTEM].index)
+    return "\n".join(f"  {reason}: {', '.join(sorted(n for n, r in system.items() if r == reason))}"
+                     for reason in reasons)
 
 
 def pack(folder, archive, epoch):
