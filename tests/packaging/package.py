@@ -15,6 +15,7 @@ sys.path[:0] = [os.path.join(REPO, "tests", "desktop"), os.path.join(REPO, "test
 
 from clean_system import run  # noqa: E402,F401
 from desktop import SHOWN_TITLE, wait_for  # noqa: E402
+from handoffs import runs  # noqa: E402
 from portable import system_reason  # noqa: E402
 
 PACKAGE_DIR = os.environ.get("PACKAGE_DIR", "")
@@ -35,11 +36,11 @@ def flagged(report, *severities):
 
 
 def processes_of(program):
-    """The ids of the running processes whose executable is this file."""
+    """The ids of the running processes that run this file, natively or under the emulator."""
     found = []
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
-            if os.path.realpath(f"/proc/{pid}/exe") == os.path.realpath(program):
+            if runs(pid, os.path.realpath(program)):
                 found.append(int(pid))
         except OSError:
             pass

@@ -13,7 +13,7 @@ import subprocess
 import unittest
 
 # package first: it puts the drivers and the shared machinery on the path.
-from package import PORTABLE_ARCHIVE, deb, mapped_libraries, not_of_the_system_line, processes_of, run
+from package import PORTABLE_ARCHIVE, deb, mapped_libraries, not_of_the_system_line, run
 from clean_system import SUITES, Cannot, CleanSystem, this_release, why_no_chroot
 from desktop import SHOWN_TITLE, Run, wait_for
 from layout import BASE_ADDRESS
@@ -58,8 +58,8 @@ def with_the_deb(owner, version, use):
 class Shown(Run):
     """A window of this X server, its client area read over a connection of the test's own."""
 
-    def __init__(self, env, window):
-        self.env, self.window, self.screen = env, window, Screen(env["DISPLAY"])
+    def __init__(self, env, window, pid):
+        self.env, self.window, self.pid, self.screen = env, window, pid, Screen(env["DISPLAY"])
 
     def client(self):
         return self.geometry(self.window)
@@ -132,7 +132,7 @@ class CleanDebian:
             window = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$",
                                           env=env).stdout.split(), timeout=120)
             self.assertTrue(window, "the launcher window did not appear")
-            shown = Shown(env, window[0])
+            shown = Shown(env, window[0], launcher.pid)
             shown.wait_until_painted()
             return then(system, env, shown)
         finally:
@@ -161,9 +161,12 @@ class CleanDebian:
         if not wait_for(lambda: shown.pixels() in looks, timeout=30):
             self.fail("the portable program's window is not the .deb's: (pixels, area) differ: "
                       f"{differing_area(shown.pixels(), looks, shown.client()[2])}")
-        pid = wait_for(lambda: processes_of(self.bare.path(os.path.join(folder, "bin", "quorian-downloader"))))[0]
+        # The start command's process runs the program in the end (natively, or the emulator does
+        # with the program's path among its arguments).
+        program = os.path.join(folder, "bin", "quorian-downloader").encode()
+        self.assertTrue(wait_for(lambda: program in arguments_of(shown.pid)), "the program did not start")
         inside = self.bare.path(folder) + "/"
-        outside = {path for path in mapped_libraries(pid) if not path.startswith(inside)}
+        outside = {path for path in mapped_libraries(shown.pid) if not path.startswith(inside)}
         self.assertEqual(not_of_the_system_line(outside, packages_in(self.bare, outside)), [])
         self.hand_off_a_key(self.bare, shown.env, shown)
 
@@ -193,6 +196,11 @@ def packages_in(system, paths):
         qualified = package if ":" in package else f"{package}:{ARCHITECTURE}"
         return sources.get(package) or sources.get(qualified, ""), package
     return package_of
+
+
+def arguments_of(pid):
+    with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+        return cmdline.read().split(b"\0")
 
 
 def browser_starts(system):
