@@ -7,6 +7,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -16,6 +17,9 @@ from clean_system import this_release
 from portable import owning_package, source_of
 from desktop import SHOWN_TITLE, wait_for
 from xsession import XSession
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "wayland"))
+from test_default import Weston  # noqa: E402
 
 # Ubuntu 22.04's: the oldest of the systems the download is for, met by what Debian 12 builds.
 FLOOR = {"GLIBC": (2, 35), "GLIBCXX": (3, 4, 30)}
@@ -87,6 +91,24 @@ class Portable(unittest.TestCase):
                    (os.path.join(root, name) for root, _, names in os.walk(self.home) for name in names)
                    if not path.startswith(self.folder + "/")]
         self.assertEqual(written, [])
+
+    def test_runs_natively_on_wayland_through_the_plugins_it_brings(self):
+        with Weston() as (runtime, wayland, _):
+            env = dict(self.env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=wayland, QT_QPA_PLATFORM="wayland")
+            launcher = subprocess.Popen([os.path.join(self.folder, "quorian-downloader")], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            try:
+                # The shell integration loads as the window is made.
+                wanted = {os.path.join(self.folder, "plugins", plugin) for plugin in
+                          ("platforms/libqwayland-generic.so", "wayland-shell-integration/libxdg-shell.so")}
+                self.assertTrue(wait_for(lambda: launcher.poll() is None and wanted <= mapped_libraries(launcher.pid),
+                                         timeout=60), launcher.poll() is not None and launcher.stderr.read())
+                outside = {path for path in mapped_libraries(launcher.pid) if not path.startswith(self.folder + "/")}
+                self.assertEqual(not_of_the_system_line(outside, system_package), [])
+            finally:
+                launcher.terminate()
+                launcher.wait(timeout=30)
+                launcher.stderr.close()
 
     def test_the_menu_entry_starts_it_from_where_it_is_and_goes_again(self):
         data = os.path.join(self.home, ".local", "share")
