@@ -93,7 +93,7 @@ def mapped_libraries(pid):
     """The shared libraries a process has mapped, by path."""
     with open(f"/proc/{pid}/maps", encoding="utf-8") as maps:
         paths = {line.split(None, 5)[5].strip() for line in maps if len(line.split(None, 5)) == 6}
-    return {path for path in paths if ".so" in os.path.basename(path)}
+    return {path for path in paths if re.search(r"\.so(\.\d+)*$", path)}
 
 
 def soname_and_needed(path):

@@ -3,6 +3,7 @@ blanks, it starts with its own Qt and asks the system only for what its line lea
 nothing unless told to, puts itself into the user's menu and takes itself out again; and nothing in
 it asks for a newer C library or C++ runtime than the floor it states."""
 
+import glob
 import os
 import re
 import shutil
@@ -69,8 +70,9 @@ class Portable(unittest.TestCase):
         self.assertEqual({entry.split("/")[0] for entry in listed}, {os.path.basename(self.folder)})
         self.assertRegex(os.path.basename(self.folder), r"^quorian-downloader-\d+\.\d+\.\d+-(x86_64|aarch64)$")
         self.assertTrue(os.access(os.path.join(self.folder, "quorian-downloader"), os.X_OK))
-        for licence in ("licences/LGPL-3", "licences/libqt6core6.copyright", "README.txt"):
-            self.assertTrue(os.path.isfile(os.path.join(self.folder, licence)), licence)
+        # Qt's package is libqt6core6t64 from Debian 13 on.
+        for licence in ("licences/LGPL-3", "licences/libqt6core6*.copyright", "README.txt"):
+            self.assertTrue(glob.glob(os.path.join(glob.escape(self.folder), licence)), licence)
 
     def test_starts_with_its_own_libraries_and_writes_nothing(self):
         with XSession() as session:
