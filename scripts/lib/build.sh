@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # How the scripts build, sourced by them: JOBS caps the parallelism of the builds (the builds that
 # tests make too) and of the tests; build configures a preset, in its own folder or the one given
 # with the settings given, and builds it.
