@@ -95,7 +95,7 @@ class Portable(unittest.TestCase):
         self.assertEqual(written, [])
 
     def test_runs_natively_on_wayland_through_the_plugins_it_brings(self):
-        with Weston() as (runtime, wayland, _):
+        with Weston(xwayland=False) as (runtime, wayland, _):
             env = dict(self.env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=wayland, QT_QPA_PLATFORM="wayland")
             launcher = subprocess.Popen([os.path.join(self.folder, "quorian-downloader")], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
