@@ -54,3 +54,12 @@ set(CPACK_PACKAGE_DESCRIPTION
 registration key of your copy of Tarnovi Quorian and press Enter or click the
 button: the default web browser opens the maker's registration-and-download
 page with the key in its address.")
+
+# What portable/portable.py needs to know of this build to make its download that runs unpacked,
+# a folder named for the program, version and architecture (x86_64, aarch64) as such downloads are.
+string(REGEX REPLACE "-.*" "" portable_arch "${CMAKE_LIBRARY_ARCHITECTURE}")
+set(portable_folder ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${portable_arch})
+set_property(GLOBAL PROPERTY PORTABLE_ARCHIVE ${portable_folder}.tar.xz)
+file(WRITE ${made}/portable.json "{\"folder\": \"${portable_folder}\", \"version\": \"${PROJECT_VERSION}\", \
+\"app_id\": \"${APP_ID}\", \"triplet\": \"${CMAKE_LIBRARY_ARCHITECTURE}\", \"arch\": \"${portable_arch}\", \
+\"source_date_epoch\": \"${SOURCE_DATE_EPOCH}\"}\n")

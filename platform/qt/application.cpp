@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QByteArray>
+#include <QDir>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -112,6 +114,15 @@ void EndCleanly(int /*signal*/)
     _exit(0);
 }
 
+// A copy that runs where it was unpacked brings the fonts it draws with, in fonts/ beside its
+// bin/ folder; an installed one finds them among the system's and has no such folder.
+void AddFontsBroughtAlong()
+{
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/../fonts"));
+    for (const QString& name : fonts.entryList({ QStringLiteral("*.ttf") }, QDir::Files, QDir::Name))
+        QFontDatabase::addApplicationFont(fonts.filePath(name));
+}
+
 class QtApplication final : public NativeApplication {
 public:
     explicit QtApplication(ApplicationEvents& events)
@@ -128,6 +139,7 @@ public:
             app_ = std::make_unique<QApplication>(argumentCount, arguments);
         }
         qInstallMessageHandler(previous);
+        AddFontsBroughtAlong();
         // Docks and task bars match the window to its desktop entry by the ID: the Wayland app_id
         // comes from the desktop file name, the class of the X11 WM_CLASS from the application name.
         QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));

@@ -1,14 +1,22 @@
 """The .deb the build made, unpacked or installed, and the launcher started from its menu entry."""
 
 import os
+import re
 import signal
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(os.path.dirname(HERE), folder) for folder in ("desktop", "x11")]
+REPO = os.path.dirname(os.path.dirname(HERE))
+# The desktop drivers, the clean systems that the tests share with the scripts, and the maker of
+# the portable download.
+sys.path[:0] = [os.path.join(REPO, "tests", "desktop"), os.path.join(REPO, "tests", "x11"),
+                os.path.join(REPO, "scripts", "lib"), os.path.join(REPO, "packaging", "linux", "portable")]
 
+from clean_system import run  # noqa: E402,F401
 from desktop import SHOWN_TITLE, wait_for  # noqa: E402
+from handoffs import runs  # noqa: E402
+from portable import system_reason  # noqa: E402
 
 PACKAGE_DIR = os.environ.get("PACKAGE_DIR", "")
 APP_ID = os.environ.get("APP_ID", "example.tarnovi.QuorianDownloader")
@@ -22,21 +30,17 @@ def deb():
     return os.path.join(PACKAGE_DIR, found[0])
 
 
-def run(*command, **options):
-    return subprocess.run(command, capture_output=True, text=True, **options)
-
-
 def flagged(report, *severities):
     """The lines of a validator's report that carry one of these severity letters."""
     return [line for line in report.splitlines() if line.split(":", 1)[0].strip() in severities]
 
 
 def processes_of(program):
-    """The ids of the running processes whose executable is this file."""
+    """The ids of the running processes that run this file, natively or under the emulator."""
     found = []
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
-            if os.path.realpath(f"/proc/{pid}/exe") == os.path.realpath(program):
+            if runs(pid, os.path.realpath(program)):
                 found.append(int(pid))
         except OSError:
             pass
@@ -71,3 +75,43 @@ class LaunchedFromEntry:
         for pid in processes_of(self.program):
             os.kill(pid, signal.SIGTERM)
         wait_for(lambda: not processes_of(self.program))
+
+
+PORTABLE_ARCHIVE = os.environ.get("PORTABLE_ARCHIVE", "")
+
+
+def unpacked_portable(folder):
+    """The portable download unpacked into folder; the path of the folder it makes."""
+    if not os.path.isfile(PORTABLE_ARCHIVE):
+        raise RuntimeError(f"run through ctest: PORTABLE_ARCHIVE ({PORTABLE_ARCHIVE!r}) is missing")
+    os.makedirs(folder, exist_ok=True)
+    run("tar", "-xf", PORTABLE_ARCHIVE, "-C", folder, check=True)
+    return os.path.join(folder, os.path.basename(PORTABLE_ARCHIVE).removesuffix(".tar.xz"))
+
+
+def mapped_libraries(pid):
+    """The shared libraries a process has mapped, by path."""
+    with open(f"/proc/{pid}/maps", encoding="utf-8") as maps:
+        paths = {line.split(None, 5)[5].strip() for line in maps if len(line.split(None, 5)) == 6}
+    return {path for path in paths if re.search(r"\.so(\.\d+)*$", path)}
+
+
+def soname_and_needed(path):
+    dynamic = run("readelf", "-dW", path, check=True).stdout
+    soname = re.search(r"\(SONAME\)\s+Library soname: \[(.+?)\]", dynamic)
+    return soname.group(1) if soname else os.path.basename(path), set(re.findall(r"\(NEEDED\).*\[(.+?)\]", dynamic))
+
+
+def not_of_the_system_line(libraries, package_of, opened=lambda path: path):
+    """Those of the libraries from outside the download that its line between brought and system
+    libraries does not allow: a library is allowed when its package is one the download leaves to
+    the system, or when an allowed library needs it. package_of(path) gives (source, package);
+    opened(path) is where this machine reads the file."""
+    elf = {path: soname_and_needed(opened(path)) for path in libraries}
+    allowed = {path for path in libraries if system_reason(*package_of(path))}
+    while True:
+        needed = set().union(*(elf[path][1] for path in allowed))
+        more = {path for path in libraries - allowed if elf[path][0] in needed}
+        if not more:
+            return sorted(libraries - allowed)
+        allowed |= more

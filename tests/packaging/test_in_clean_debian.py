@@ -7,7 +7,8 @@ import shutil
 import subprocess
 import unittest
 
-from chroot import why_no_chroot
+import package  # noqa: F401 (the search path of the shared machinery)
+from clean_system import why_no_chroot
 
 SOURCE_DIR = os.environ.get("SOURCE_DIR", "")
 BROUGHT = os.environ.get("BROUGHT", "")  # relative to the source folder

@@ -1,5 +1,5 @@
 """A second build of the same commit, from a copy of the source in another folder, gives the
-same packages and the same program, byte for byte."""
+same packages, the same portable download and the same program, byte for byte."""
 
 import filecmp
 import os
@@ -13,6 +13,8 @@ PRESET = os.environ.get("PRESET", "")
 WORK_DIR = os.environ.get("WORK_DIR", "")
 # Where the program ships as the build made it (the Windows one), its path in the build.
 SHIPPED_PROGRAM = os.environ.get("SHIPPED_PROGRAM", "")
+# The maker of the portable download, where the build has one (Linux).
+PORTABLE_MAKER = os.environ.get("PORTABLE_MAKER", "")
 
 
 def run(*command, **options):
@@ -35,6 +37,8 @@ def copy_source(destination):
 
 def pack(build, destination, env):
     run("cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", destination, env=env)
+    if PORTABLE_MAKER:
+        run("python3", PORTABLE_MAKER, build, destination, env=env)
     return sorted(name for name in os.listdir(destination) if os.path.isfile(os.path.join(destination, name)))
 
 

@@ -17,7 +17,11 @@ REFUSED_WAYLAND = "wayland-nobody"  # a socket no compositor made
 
 
 class Weston:
-    """Headless weston with Xwayland on a socket of its own; yields its Wayland and X displays."""
+    """Headless weston, with Xwayland unless told not to, on a socket of its own; yields its runtime
+    folder, its Wayland display and its X display (None without Xwayland)."""
+
+    def __init__(self, xwayland=True):
+        self.xwayland = xwayland
 
     def __enter__(self):
         if shutil.which("weston") is None:
@@ -29,8 +33,14 @@ class Weston:
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         self.env = dict(env, XDG_RUNTIME_DIR=self.runtime)
         self.process = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", "--use-pixman", "--xwayland", "--socket=wayland-test",
-             "--idle-time=0", f"--log={self.log}"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["weston", "--backend=headless-backend.so", "--use-pixman", *(["--xwayland"] if self.xwayland else []),
+             "--socket=wayland-test", "--idle-time=0", f"--log={self.log}"],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not self.xwayland:
+            if not wait_for(lambda: os.path.exists(os.path.join(self.runtime, "wayland-test")), timeout=20):
+                self.__exit__()
+                raise RuntimeError("weston did not start")
+            return self.runtime, "wayland-test", None
         x_display = wait_for(self._x_display, timeout=20)
         if not x_display:
             said = ""

@@ -1,20 +1,42 @@
 """Clean minimal Debian systems in chroots: made once with debootstrap from the package registry
 this machine's apt uses and kept as a tarball, then unpacked afresh for each use. A system of
 another architecture than this machine's is unpacked here and set up inside itself, its programs
-run through the emulator that binfmt_misc names for them (scripts/arm64-run gives arm64 one)."""
+run through the emulator that binfmt_misc names for them (scripts/arm64-run gives arm64 one).
+
+What this machine cannot do is raised as Cannot, whose text says why in one line; each caller
+words it as its own (a test skips, a script exits 77)."""
 
 import fcntl
 import os
 import shutil
 import subprocess
 import tarfile
-import unittest
 
-from package import run
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "debian-releases")
+
+
+class Cannot(Exception):
+    """This machine cannot make or enter a clean system; the text says why."""
+
+
+def releases():
+    """The table of Debian releases: for each version ("12"), its fields by name."""
+    rows, names = [], []
+    with open(TABLE, encoding="utf-8") as table:
+        for line in table:
+            if line.startswith("# version "):
+                names = line[1:].split()
+            elif line.strip() and not line.startswith("#"):
+                rows.append(dict(zip(names, line.split())))
+    return {row["version"]: row for row in rows}
 
 
 # The Debian releases a clean system can be made of, by version and suite name.
-SUITES = {"12": "bookworm", "13": "trixie"}
+SUITES = {version: row["codename"] for version, row in releases().items()}
+
+
+def run(*command, **options):
+    return subprocess.run(command, capture_output=True, text=True, **options)
 
 
 def this_release():
@@ -44,7 +66,7 @@ def registry():
         address, _, label = line.partition(" ")
         if label == "Debian":
             return address
-    raise unittest.SkipTest("apt here uses no Debian archive to make a clean system from")
+    raise Cannot("apt here uses no Debian archive to make a clean system from")
 
 
 def machine_architecture():
@@ -74,7 +96,7 @@ def make_tarball(suite, architecture, tree, tarball):
     if made.returncode != 0:
         remove_tree(tree)
         last = (made.stdout + made.stderr).strip().splitlines()[-1:] or ["no output"]
-        raise unittest.SkipTest(f"debootstrap could not make {suite} for {architecture} from {registry()}: {last[0]}")
+        raise Cannot(f"debootstrap could not make {suite} for {architecture} from {registry()}: {last[0]}")
     with tarfile.open(tarball + ".part", "w") as archive:
         archive.add(tree, arcname=".")
     os.rename(tarball + ".part", tarball)
@@ -85,7 +107,7 @@ def second_stage(tree, architecture):
     """Sets up an unpacked system of another architecture inside itself, seeing this machine's /dev."""
     if run("chroot", tree, "/bin/true").returncode != 0:
         remove_tree(tree)
-        raise unittest.SkipTest(f"{architecture} programs do not start here: run the tests through scripts/arm64-run")
+        raise Cannot(f"{architecture} programs do not start here: run the tests through scripts/arm64-run")
     return run(*in_chroot(tree, "env", "container=lxc", "/debootstrap/debootstrap", "--second-stage"), timeout=1800)
 
 
