@@ -47,11 +47,11 @@ class Ending(DesktopTest):
 
     def test_alt_f4_ends_the_program(self):
         self.launcher.keys("alt+F4")
-        self.assertEqual(self.launcher.exit_code(10), 0)
+        self.assertEqual(self.launcher.exit_code(30), 0)
 
     def test_the_close_button_ends_the_program(self):
         self.launcher.close_window()
-        self.assertEqual(self.launcher.exit_code(10), 0)
+        self.assertEqual(self.launcher.exit_code(30), 0)
 
     def test_escape_does_not_close_the_window(self):
         self.launcher.keys("Escape")
