@@ -149,13 +149,14 @@ LRESULT CALLBACK Field::Proc(HWND field, UINT message, WPARAM wParam, LPARAM lPa
 
 bool Field::HoldsPaste() const
 {
+    const std::size_t pasted = PastedLengthAnswering(); // first: a sent message may change the field meanwhile
     DWORD selectionStart = 0;
     DWORD selectionEnd = 0;
     SendMessageW(
         window_, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart), reinterpret_cast<LPARAM>(&selectionEnd));
     const auto limit = static_cast<std::size_t>(SendMessageW(window_, EM_GETLIMITTEXT, 0, 0));
     const auto kept = static_cast<std::size_t>(GetWindowTextLengthW(window_)) - (selectionEnd - selectionStart);
-    return kept + PastedLengthAnswering() <= limit;
+    return kept + pasted <= limit;
 }
 
 LRESULT Field::Handle(UINT message, WPARAM wParam, LPARAM lParam)
