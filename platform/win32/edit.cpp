@@ -51,6 +51,38 @@ std::size_t PastedLength()
     return length;
 }
 
+DWORD WINAPI MeasurePaste(void* length)
+{
+    *static_cast<std::size_t*>(length) = PastedLength();
+    return 0;
+}
+
+// While the paste is measured: the windows repaint and sent messages are answered; input and
+// posted messages wait in the queue, so keys typed meanwhile come after the paste, in order.
+void AnswerWhileMeasuring()
+{
+    MSG message;
+    if (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+        DispatchMessageW(&message);
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // what came in is seen, so the wait blocks again
+}
+
+// A long text can take a while to be handed over (under Wine it comes whole over the X selection
+// before its length is known), so it is measured on a thread of its own while the window goes on
+// answering: the window manager never finds it hung.
+std::size_t PastedLengthAnswering()
+{
+    std::size_t length = 0;
+    HANDLE measuring = CreateThread(nullptr, 0, MeasurePaste, &length, 0, nullptr);
+    if (measuring == nullptr)
+        return PastedLength();
+    while (MsgWaitForMultipleObjects(1, &measuring, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+        AnswerWhileMeasuring();
+    WaitForSingleObject(measuring, INFINITE); // had the wait failed, the thread still writes the length
+    CloseHandle(measuring);
+    return length;
+}
+
 class Field final : public NativeField {
 public:
     Field(FieldEvents& events, Win32Window& form, const EditDesign& design);
@@ -117,13 +149,14 @@ LRESULT CALLBACK Field::Proc(HWND field, UINT message, WPARAM wParam, LPARAM lPa
 
 bool Field::HoldsPaste() const
 {
+    const std::size_t pasted = PastedLengthAnswering(); // first: a sent message may change the field meanwhile
     DWORD selectionStart = 0;
     DWORD selectionEnd = 0;
     SendMessageW(
         window_, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart), reinterpret_cast<LPARAM>(&selectionEnd));
     const auto limit = static_cast<std::size_t>(SendMessageW(window_, EM_GETLIMITTEXT, 0, 0));
     const auto kept = static_cast<std::size_t>(GetWindowTextLengthW(window_)) - (selectionEnd - selectionStart);
-    return kept + PastedLength() <= limit;
+    return kept + pasted <= limit;
 }
 
 LRESULT Field::Handle(UINT message, WPARAM wParam, LPARAM lParam)

@@ -47,6 +47,12 @@ class AddressLimit(DesktopTest):
                 self.launcher.told()  # the box's show, under Wine
                 self.assertNextKeyGoes()
 
+    def test_keys_pressed_right_after_a_paste_come_after_it(self):
+        pasted = "K" * (FIELD_HOLDS - 2)
+        self.paste(pasted)
+        self.launcher.keys("a", "b")
+        self.assertTrue(wait_for(lambda: self.launcher.field_text() == pasted + "ab"), self.launcher.field_text())
+
     def test_the_box_stands_over_the_window_where_the_user_moved_it(self):
         x, y, _, _ = self.launcher.frame()
         subprocess.run(["wmctrl", "-i", "-r", self.launcher.window, "-e", "0,30,40,-1,-1"], env=self.launcher.env,
