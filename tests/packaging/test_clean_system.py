@@ -131,7 +131,10 @@ class CleanDebian:
             # The X server is this machine's; the chroot reaches it through its abstract socket.
             window = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$",
                                           env=env).stdout.split(), timeout=120)
-            self.assertTrue(window, "the launcher window did not appear")
+            if not window:
+                launcher.terminate()
+                self.fail("the launcher window did not appear; it said: "
+                          + (launcher.communicate(timeout=30)[1].strip() or "nothing"))
             shown = Shown(env, window[0], launcher.pid)
             shown.wait_until_painted()
             return then(system, env, shown)
