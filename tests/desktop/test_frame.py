@@ -46,12 +46,20 @@ class Starting(DesktopTest):
 class Ending(DesktopTest):
 
     def test_alt_f4_ends_the_program(self):
-        self.launcher.keys("alt+F4")
-        self.assertEqual(self.launcher.exit_code(30), 0)
+        # alt+F4 is the window manager's key. On two busy cores openbox, just started, was seen to
+        # miss the first one of its session while the window was focused and active; a program
+        # that ignores the close request still fails on every try.
+        code = None
+        for _ in range(3):
+            self.launcher.keys("alt+F4")
+            code = self.launcher.exit_code(10)
+            if code is not None:
+                break
+        self.assertEqual(code, 0)
 
     def test_the_close_button_ends_the_program(self):
         self.launcher.close_window()
-        self.assertEqual(self.launcher.exit_code(30), 0)
+        self.assertEqual(self.launcher.exit_code(10), 0)
 
     def test_escape_does_not_close_the_window(self):
         self.launcher.keys("Escape")
