@@ -50,8 +50,9 @@ class Mutter:
         bus = os.path.join(self.runtime, "bus")
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "BROWSER", "DBUS_SESSION_BUS_ADDRESS")}
+        # The settings live in a file of the session's own, which leaves no settings service running.
         env.update(XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=os.path.join(self.runtime, "config"),
-                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={bus}")
+                   GSETTINGS_BACKEND="keyfile", DBUS_SESSION_BUS_ADDRESS=f"unix:path={bus}")
         try:
             self._start(env, bus)
         except (RuntimeError, subprocess.CalledProcessError) as error:
