@@ -69,8 +69,8 @@ class Mutter:
         subprocess.run(["gsettings", "set", "org.gnome.mutter", "experimental-features",
                         "['scale-monitor-framebuffer', 'xwayland-native-scaling']"], env=env, check=True)
         # mutter ends with the program it starts, which tells its X display and the key to it (mutter
-        # lets in only the programs that have it), and then lives as long
-        # as the test holds a pipe open to it.
+        # lets in only the programs that have it), and then lives as long as the test holds a pipe
+        # open to it.
         display, hold = os.path.join(self.runtime, "display"), os.path.join(self.runtime, "hold")
         os.mkfifo(hold)
         self.hold = os.open(hold, os.O_RDWR)
@@ -95,11 +95,12 @@ class Mutter:
         if not wait_for(scaled, 30):
             raise RuntimeError(f"mutter took no scale {self.scale}: {said[0]}")
         self._spawn([SETTINGS_SERVICE], self.env)
-        if not wait_for(lambda: "Xft.dpi" in self.x("xrdb", "-query"), 30):
-            raise RuntimeError("the settings service told the X programs no dpi")
+        dpi = f"Xft.dpi:\t{96 * X_SCALE}\n"
+        if not wait_for(lambda: dpi in self.x("xrdb", "-query"), 30):
+            raise RuntimeError(f"the settings service told the X programs no {dpi.strip()}")
 
-    def _spawn(self, command, env, **options):
-        process = subprocess.Popen(command, env=env, stdout=self.log, stderr=subprocess.STDOUT, **options)
+    def _spawn(self, command, env):
+        process = subprocess.Popen(command, env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.processes.append(process)
         return process
 
