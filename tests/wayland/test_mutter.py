@@ -74,9 +74,9 @@ class Mutter:
         display, hold = os.path.join(self.runtime, "display"), os.path.join(self.runtime, "hold")
         os.mkfifo(hold)
         self.hold = os.open(hold, os.O_RDWR)
+        tell = f'printf "%s\\n%s" "$DISPLAY" "$XAUTHORITY" > {display}.part && mv {display}.part {display}'
         self.mutter = self._spawn(["mutter", "--wayland", "--headless", "--virtual-monitor", MONITOR, "--", "sh", "-c",
-                                   f'printf "%s\\n%s" "$DISPLAY" "$XAUTHORITY" > {display}.part && mv {display}.part {display} && '
-                                   f'exec cat {hold}'], env)
+                                   f"{tell} && exec cat {hold}"], env)
         if not wait_for(lambda: os.path.exists(display) or self.mutter.poll() is not None, 30) \
                 or self.mutter.poll() is not None:
             raise RuntimeError("mutter did not start")
