@@ -78,6 +78,8 @@ class LaunchedFromEntry:
 
 
 PORTABLE_ARCHIVE = os.environ.get("PORTABLE_ARCHIVE", "")
+# The Debian the release makes the portable download on (scripts/release): the oldest it serves.
+PORTABLE_MADE_ON = "12"
 
 
 def unpacked_portable(folder):

@@ -12,8 +12,8 @@ import sys
 import tempfile
 import unittest
 
-from package import (APP_ID, PORTABLE_ARCHIVE, LaunchedFromEntry, mapped_libraries, not_of_the_system_line,
-                     processes_of, run, unpacked_portable)
+from package import (APP_ID, PORTABLE_ARCHIVE, PORTABLE_MADE_ON, LaunchedFromEntry, mapped_libraries,
+                     not_of_the_system_line, processes_of, run, unpacked_portable)
 from clean_system import this_release
 from portable import owning_package, source_of
 from desktop import SHOWN_TITLE, wait_for
@@ -24,7 +24,6 @@ from test_default import Weston  # noqa: E402
 
 # Ubuntu 22.04's: the oldest of the systems the download is for, met by what Debian 12 builds.
 FLOOR = {"GLIBC": (2, 35), "GLIBCXX": (3, 4, 30)}
-FLOOR_BUILT_ON = "12"
 
 
 def is_elf(path):
@@ -56,9 +55,9 @@ class Portable(unittest.TestCase):
         return [os.path.join(root, name) for root, _, names in os.walk(self.folder) for name in names]
 
     def test_nothing_in_it_asks_for_more_than_the_floor(self):
-        if (this_release() or FLOOR_BUILT_ON) != FLOOR_BUILT_ON:
+        if (this_release() or PORTABLE_MADE_ON) != PORTABLE_MADE_ON:
             self.skipTest(f"a download made on Debian {this_release()} brings its newer libraries; the release "
-                          f"makes it on Debian {FLOOR_BUILT_ON} (scripts/release)")
+                          f"makes it on Debian {PORTABLE_MADE_ON} (scripts/release)")
         asked = set().union(*(versions_asked(path) for path in self.files() if is_elf(path)))
         self.assertTrue(asked, "no file asks for the C library")
         for name, floor in FLOOR.items():
