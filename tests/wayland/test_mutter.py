@@ -213,7 +213,12 @@ class OnMutter:
         left, top, width, height = self.geometry()
         screen_width, screen_height = self.mutter.screen()
         self.assertLessEqual(abs(2 * left + width - screen_width), 1, (left, width, screen_width))
-        self.assertLessEqual(abs(2 * top + height - screen_height), 1, (top, height, screen_height))
+        # mutter centres the client area, or the whole frame with a title bar of the height it
+        # had at that moment (both seen, as the settings service's scale reaches it): the client
+        # area lies between the two, twice its offset at most the title bar's present height.
+        above = int(re.search(r"= \d+, \d+, (\d+), \d+", self.window_property("_NET_FRAME_EXTENTS")).group(1))
+        offset = 2 * top + height - screen_height
+        self.assertTrue(-1 <= offset <= above + 1, (top, height, above, screen_height))
 
 
 class AtTwo(OnMutter, unittest.TestCase):
