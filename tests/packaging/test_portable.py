@@ -3,6 +3,7 @@ blanks, it starts with its own Qt and asks the system only for what its line lea
 nothing unless told to, puts itself into the user's menu and takes itself out again; and nothing in
 it asks for a newer C library or C++ runtime than the floor it states."""
 
+import contextlib
 import glob
 import os
 import re
@@ -51,6 +52,22 @@ class Portable(unittest.TestCase):
         self.folder = unpacked_portable(os.path.join(self.home, "my downloads", "it's $here"))
         self.env = {"HOME": self.home, "PATH": os.environ["PATH"], "LANG": "C.UTF-8"}
 
+    @contextlib.contextmanager
+    def started(self, env):
+        """The start command, running in env until the block ends."""
+        launcher = subprocess.Popen([os.path.join(self.folder, "quorian-downloader")], env=env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            yield launcher
+        finally:
+            launcher.terminate()
+            launcher.wait(timeout=30)
+            launcher.stderr.close()
+
+    def assertLoadsOnlyItsOwnAndTheSystems(self, launcher):
+        outside = {path for path in mapped_libraries(launcher.pid) if not path.startswith(self.folder + "/")}
+        self.assertEqual(not_of_the_system_line(outside, system_package), [])
+
     def files(self):
         return [os.path.join(root, name) for root, _, names in os.walk(self.folder) for name in names]
 
@@ -76,18 +93,11 @@ class Portable(unittest.TestCase):
     def test_starts_with_its_own_libraries_and_writes_nothing(self):
         with XSession() as session:
             env = dict(self.env, DISPLAY=session["DISPLAY"])
-            launcher = subprocess.Popen([os.path.join(self.folder, "quorian-downloader")], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-            try:
+            with self.started(env) as launcher:
                 window = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name", f"^{SHOWN_TITLE}$",
                                               env=session).stdout.split(), timeout=60)
                 self.assertTrue(window, "the window did not appear")
-                outside = {path for path in mapped_libraries(launcher.pid) if not path.startswith(self.folder + "/")}
-                self.assertEqual(not_of_the_system_line(outside, system_package), [])
-            finally:
-                launcher.terminate()
-                launcher.wait(timeout=30)
-                launcher.stderr.close()
+                self.assertLoadsOnlyItsOwnAndTheSystems(launcher)
         written = [os.path.relpath(path, self.home) for path in
                    (os.path.join(root, name) for root, _, names in os.walk(self.home) for name in names)
                    if not path.startswith(self.folder + "/")]
@@ -96,20 +106,13 @@ class Portable(unittest.TestCase):
     def test_runs_natively_on_wayland_through_the_plugins_it_brings(self):
         with Weston(xwayland=False) as (runtime, wayland, _):
             env = dict(self.env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=wayland, QT_QPA_PLATFORM="wayland")
-            launcher = subprocess.Popen([os.path.join(self.folder, "quorian-downloader")], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-            try:
+            with self.started(env) as launcher:
                 # The shell integration loads as the window is made.
                 wanted = {os.path.join(self.folder, "plugins", plugin) for plugin in
                           ("platforms/libqwayland-generic.so", "wayland-shell-integration/libxdg-shell.so")}
                 self.assertTrue(wait_for(lambda: launcher.poll() is None and wanted <= mapped_libraries(launcher.pid),
                                          timeout=60), launcher.poll() is not None and launcher.stderr.read())
-                outside = {path for path in mapped_libraries(launcher.pid) if not path.startswith(self.folder + "/")}
-                self.assertEqual(not_of_the_system_line(outside, system_package), [])
-            finally:
-                launcher.terminate()
-                launcher.wait(timeout=30)
-                launcher.stderr.close()
+                self.assertLoadsOnlyItsOwnAndTheSystems(launcher)
 
     def test_the_menu_entry_starts_it_from_where_it_is_and_goes_again(self):
         data = os.path.join(self.home, ".local", "share")
