@@ -581,8 +581,9 @@ def onto_clipboard(env, size):
 
 
 def one_paste(command, env, size):
-    """A fresh start; ctrl+v of `size` bytes and the time until the window answers again; the box
-    of a refused paste closed; then one more key and its time; peak RSS before and after."""
+    """A fresh start; a character typed over the prompt; ctrl+v of `size` bytes and the time until
+    the window answers again; the box of a refused paste closed; then one more key and its time;
+    peak RSS before and after."""
     program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     window = None
     try:
@@ -591,6 +592,10 @@ def one_paste(command, env, size):
         time.sleep(0.4)  # settled
         pid = int(x_words(env, "xdotool", "getwindowpid", window)[0])
         fresh = read_field(pid, "status", "VmHWM")
+        # In place of the selected prompt, so that the next key meets the same field whether the
+        # paste is taken or refused: End that clears a selection repaints the field, which under
+        # Wine's theming costs a millisecond that the paste has no part in.
+        answered_ms(env, window, "a")
         onto_clipboard(env, size)
         paste = answered_ms(env, window, "ctrl+v")
         if size > FIELD_HOLDS:

@@ -1,4 +1,5 @@
 #include "platform/win32/native.h"
+#include "platform/win32/paste_length.h"
 #include "platform/win32/utf16.h"
 
 #include <cstdlib>
@@ -167,5 +168,6 @@ void FailToCreate(const char* window)
 
 std::unique_ptr<NativeApplication> CreateNativeApplication(ApplicationEvents& events)
 {
+    AnswerPasteLengthRequest(); // a copy started to measure a paste ends here, before any window
     return std::make_unique<Win32Application>(events);
 }

@@ -1,9 +1,9 @@
 #include "platform/win32/accessible.h"
 #include "platform/win32/native.h"
+#include "platform/win32/paste_length.h"
 #include "platform/win32/utf16.h"
 
 #include <cstddef>
-#include <cwchar>
 #include <utility>
 
 namespace {
@@ -28,59 +28,6 @@ bool IsIgnoredCharacter(UINT message, WPARAM character)
 bool IsShiftInsert(WPARAM key, TShiftState shift)
 {
     return key == VK_INSERT && shift == ssShift;
-}
-
-// The characters a paste brings into a single-line field: its first line only, as the field
-// takes it. The clipboard's text is only looked at, never copied.
-std::size_t PastedLength()
-{
-    std::size_t length = 0;
-    if (!OpenClipboard(nullptr))
-        return length;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
-            const std::size_t units = wcsnlen(text, GlobalSize(data) / sizeof(wchar_t));
-            const wchar_t* lineEnd = std::wmemchr(text, L'\n', units);
-            length = lineEnd == nullptr ? units : lineEnd - text;
-            if (lineEnd != nullptr && length > 0 && text[length - 1] == L'\r')
-                --length;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return length;
-}
-
-DWORD WINAPI MeasurePaste(void* length)
-{
-    *static_cast<std::size_t*>(length) = PastedLength();
-    return 0;
-}
-
-// While the paste is measured: the windows repaint and sent messages are answered; input and
-// posted messages wait in the queue, so keys typed meanwhile come after the paste, in order.
-void AnswerWhileMeasuring()
-{
-    MSG message;
-    if (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
-        DispatchMessageW(&message);
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // what came in is seen, so the wait blocks again
-}
-
-// A long text can take a while to be handed over (under Wine it comes whole over the X selection
-// before its length is known), so it is measured on a thread of its own while the window goes on
-// answering: the window manager never finds it hung.
-std::size_t PastedLengthAnswering()
-{
-    std::size_t length = 0;
-    HANDLE measuring = CreateThread(nullptr, 0, MeasurePaste, &length, 0, nullptr);
-    if (measuring == nullptr)
-        return PastedLength();
-    while (MsgWaitForMultipleObjects(1, &measuring, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
-        AnswerWhileMeasuring();
-    WaitForSingleObject(measuring, INFINITE); // had the wait failed, the thread still writes the length
-    CloseHandle(measuring);
-    return length;
 }
 
 class Field final : public NativeField {
