@@ -1,10 +1,14 @@
-"""The key field under Wine: focus, auto-select, hidden selection, typing, Tab, a held Enter."""
+"""The key field under Wine: focus, auto-select, hidden selection, typing, Tab, a held Enter;
+pastes measured when the program cannot start a copy of itself to measure them."""
 
+import os
+import shutil
+import tempfile
 import unittest
 
-from desktop import wait_for
+from desktop import FIELD_HOLDS, wait_for
 from layout import FIELD, PROMPT
-from wine import VIRTUAL_KEYS, WineTest
+from wine import LAUNCHER, VIRTUAL_KEYS, Driver, WineTest, windows_path
 
 WS_BORDER, WS_EX_CLIENTEDGE = 0x00800000, 0x200
 
@@ -64,6 +68,37 @@ class KeyField(WineTest):
         # Windows gives a held key's repeats as key-downs; X repeats by time, not a count to test.
         self.driver("hold", VIRTUAL_KEYS["Return"][0], 3)
         self.assertAddresses([PROMPT] * 3, timeout=20)
+
+
+class PasteWithoutTheProgramFile(WineTest):
+    """A paste is measured by a copy of the program, started from its file; with the file gone
+    (removed while the program runs, as an uninstall may do) the program measures it itself."""
+
+    def test_pastes_are_still_taken_or_refused_whole(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        program = shutil.copy(LAUNCHER, folder)
+        driver = Driver(self.desktop.env, windows_path(program))
+        self.addCleanup(driver.close)
+        driver("start", 1)
+        self.assertTrue(wait_for(lambda: (driver("state")["field"] or {}).get("text") == PROMPT))
+        os.remove(program)
+        driver("foreground", "form")  # over the launcher that the other cases share
+        self.assertTrue(wait_for(lambda: driver("state")["input"]["focus"] == "field"))
+        home, end = VIRTUAL_KEYS["Home"][0], VIRTUAL_KEYS["End"][0]
+        for pasted, box in (("K" * (FIELD_HOLDS + 1), True), ("ABCD-1234", False)):
+            with self.subTest(len(pasted)):
+                self.assertTrue(driver("copy", pasted)["done"])
+                for key in ((home,), (end, "shift"), (ord("V"), "ctrl")):
+                    driver("key", *key)
+                if box:
+                    self.assertTrue(wait_for(lambda: driver("state")["box"]), "no box over the window")
+                    driver("key", VIRTUAL_KEYS["Return"][0])
+                    self.assertTrue(wait_for(lambda: not driver("state")["box"]))
+                    self.assertEqual(driver("state")["field"]["text"], PROMPT)
+                else:
+                    self.assertTrue(wait_for(lambda: driver("state")["field"]["text"] == pasted),
+                                    driver("state")["field"])
 
 
 if __name__ == "__main__":
