@@ -17,7 +17,8 @@ constexpr wchar_t kRequest[] = L" --paste-length";
 constexpr DWORD kLengthBase = 0x20000000;
 constexpr std::size_t kLargestLength = 0x0FFFFFFF;
 
-// The clipboard's text is only looked at, never copied; a single-line field takes its first line.
+// The clipboard's text is looked at in place, never copied again; a single-line field takes its
+// first line.
 std::size_t PastedLength()
 {
     std::size_t length = 0;
