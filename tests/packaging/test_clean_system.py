@@ -169,7 +169,7 @@ class CleanDebian:
         program = os.path.join(folder, "bin", "quorian-downloader").encode()
         self.assertTrue(wait_for(lambda: program in arguments_of(shown.pid)), "the program did not start")
         inside = self.bare.path(folder) + "/"
-        outside = {path for path in mapped_libraries(shown.pid) if not path.startswith(inside)}
+        outside = {path for path in mapped_libraries(shown.pid, self.bare) if not path.startswith(inside)}
         self.assertEqual(not_of_the_system_line(outside, packages_in(self.bare, outside)), [])
         self.hand_off_a_key(self.bare, shown.env, shown)
 
