@@ -91,11 +91,18 @@ def unpacked_portable(folder):
     return os.path.join(folder, os.path.basename(PORTABLE_ARCHIVE).removesuffix(".tar.xz"))
 
 
-def mapped_libraries(pid):
-    """The shared libraries a process has mapped, by path."""
-    with open(f"/proc/{pid}/maps", encoding="utf-8") as maps:
-        paths = {line.split(None, 5)[5].strip() for line in maps if len(line.split(None, 5)) == 6}
-    return {path for path in paths if re.search(r"\.so(\.\d+)*$", path)}
+def mapped_libraries(pid, system=None):
+    """The shared libraries a process has mapped, by path. Of a process in a clean system, read
+    as the process sees them and given by their paths here: from outside, the files of a chroot
+    made within another chroot show by paths of neither."""
+    if system:
+        maps = run("nsenter", f"--target={pid}", "--mount", "--root", "cat", f"/proc/{pid}/maps", check=True).stdout
+    else:
+        with open(f"/proc/{pid}/maps", encoding="utf-8") as file:
+            maps = file.read()
+    paths = {line.split(None, 5)[5].strip() for line in maps.splitlines() if len(line.split(None, 5)) == 6}
+    libraries = {path for path in paths if re.search(r"\.so(\.\d+)*$", path)}
+    return {system.path(path) for path in libraries} if system else libraries
 
 
 def soname_and_needed(path):

@@ -13,8 +13,7 @@ import subprocess
 import unittest
 
 # package first: it puts the drivers and the shared machinery on the path.
-from package import (PORTABLE_ARCHIVE, PORTABLE_MADE_ON, deb, mapped_libraries, not_of_the_system_line,
-                     run)
+from package import PORTABLE_ARCHIVE, deb, mapped_libraries, not_of_the_system_line, run
 from clean_system import SUITES, Cannot, CleanSystem, this_release, why_no_chroot
 from desktop import SHOWN_TITLE, Run, wait_for
 from layout import BASE_ADDRESS
@@ -110,10 +109,6 @@ class CleanDebian:
             self.start(self.system, "quorian-downloader", env, self.hand_off_a_key)
 
     def test_portable_runs_without_qt_on_its_own_libraries_and_shows_the_debs_pixels(self):
-        made_on = this_release() or PORTABLE_MADE_ON
-        if made_on != PORTABLE_MADE_ON:
-            self.skipTest(f"a download made on Debian {made_on} is not one the release makes: it makes it on "
-                          f"Debian {PORTABLE_MADE_ON} (scripts/release)")
         reference, installed = self.reference
         self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
         self.assertEqual(self.bare_installed.returncode, 0, self.bare_installed.stdout + self.bare_installed.stderr)
@@ -174,7 +169,7 @@ class CleanDebian:
         program = os.path.join(folder, "bin", "quorian-downloader").encode()
         self.assertTrue(wait_for(lambda: program in arguments_of(shown.pid)), "the program did not start")
         inside = self.bare.path(folder) + "/"
-        outside = {path for path in mapped_libraries(shown.pid) if not path.startswith(inside)}
+        outside = {path for path in mapped_libraries(shown.pid, self.bare) if not path.startswith(inside)}
         self.assertEqual(not_of_the_system_line(outside, packages_in(self.bare, outside)), [])
         self.hand_off_a_key(self.bare, shown.env, shown)
 

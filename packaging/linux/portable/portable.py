@@ -32,9 +32,11 @@ SYSTEM = [
     ("glibc", "*", "the C library"),
     ("gcc-*", "libstdc++6 libgcc-s1", "the C++ runtime"),
     # They speak the protocol of the system's own X server; every X desktop has them. (The
-    # xcb-util helpers and xkbcommon are not among them: many systems lack one or the other.)
+    # xcb-util helpers and xkbcommon are not among them: many systems lack one or the other; nor
+    # is the XInput extension's library, which hardly anything but Qt asks for, and the Qt of
+    # Debian 12 had built in.)
     ("libx11", "*", "X client library"),
-    ("libxcb", "*", "X client library, with its protocol extensions"),
+    ("libxcb", "* !libxcb-xinput0", "X client library, with its protocol extensions"),
     ("libxau libxdmcp libxext libxrender libxcursor libxfixes", "*", "X client library"),
     ("libsm libice", "*", "X session management"),
     # They read the system's font configuration and render as its other programs do.
@@ -52,10 +54,14 @@ SYSTEM = [
 
 
 def system_reason(source, package):
-    """Why a library of this source and binary package is the system's, or None: it is brought."""
+    """Why a library of this source and binary package is the system's, or None: it is brought.
+    A binary package pattern that starts with ! takes those it matches out again."""
+    name = package.split(":")[0]
     for sources, packages, reason in SYSTEM:
+        patterns = packages.split()
         if any(fnmatch.fnmatch(source, s) for s in sources.split()) and \
-           any(fnmatch.fnmatch(package.split(":")[0], p) for p in packages.split()):
+           any(fnmatch.fnmatch(name, p) for p in patterns if not p.startswith("!")) and \
+           not any(fnmatch.fnmatch(name, p[1:]) for p in patterns if p.startswith("!")):
             return reason
     return None
 
