@@ -1,7 +1,7 @@
 #include "platform/forms/controls.h"
 
 #include "platform/backend.h"
-#include "platform/forms/application.h"
+#include "platform/forms/form.h"
 #include "platform/forms/handler_call.h"
 #include "platform/readers/design.h"
 
@@ -42,9 +42,8 @@ TImage::TImage(TForm& parent, const ImageDesign& design)
 }
 
 struct TEdit::Events final : FieldEvents {
-    Events(TEdit& edit, NativeWindow& window)
+    explicit Events(TEdit& edit)
         : Edit(edit)
-        , Window(window)
     {
     }
 
@@ -52,7 +51,7 @@ struct TEdit::Events final : FieldEvents {
     {
         const Word pressed = key;
         if (Edit.OnKeyDown)
-            Dispatch(Window, [&] { Edit.OnKeyDown(&Edit, key, shift); });
+            Dispatch(Edit.Parent, [&] { Edit.OnKeyDown(&Edit, key, shift); });
         // A key the backend has no code for comes as 0 already; only a key the handler took stops.
         const bool taken = pressed != 0 && key == 0;
         return !taken && !IsInert(pressed, shift);
@@ -73,17 +72,16 @@ struct TEdit::Events final : FieldEvents {
     }
 
     // Nothing was cut: the field is as it was, and the user learns why the paste did nothing.
-    void PasteRefused() override { Window.ShowErrorBox(Application->Title(), PasteTooLongMessage(Edit.maxLength_)); }
+    void PasteRefused() override { Edit.Parent.ShowErrorBox(PasteTooLongMessage(Edit.maxLength_)); }
 
     TEdit& Edit;
-    NativeWindow& Window;
 };
 
 TEdit::TEdit(TForm& parent, const EditDesign& design, NativeWindow& window)
     : TControl(parent, design)
     , autoSelect_(design.AutoSelect)
     , maxLength_(design.MaxLength)
-    , events_(std::make_unique<Events>(*this, window))
+    , events_(std::make_unique<Events>(*this))
     , native_(window.CreateField(*events_, design))
 {
 }

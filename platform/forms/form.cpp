@@ -60,9 +60,9 @@ void CallHandler(const std::function<void()>& handler, const std::function<void(
     }
 }
 
-void Dispatch(NativeWindow& window, const std::function<void()>& handler)
+void Dispatch(TForm& form, const std::function<void()>& handler)
 {
-    CallHandler(handler, [&](const std::string& message) { window.ShowErrorBox(Application->Title(), message); });
+    CallHandler(handler, [&](const std::string& message) { form.ShowErrorBox(message); });
 }
 
 struct TForm::Events final : FormEvents {
@@ -74,7 +74,7 @@ struct TForm::Events final : FormEvents {
     void Showing() override
     {
         if (Form.OnShow)
-            Dispatch(*Form.native_, [&] { Form.OnShow(&Form); });
+            Dispatch(Form, [&] { Form.OnShow(&Form); });
     }
 
     void MouseDown(TPoint at, bool secondOfDoubleClick) override
@@ -129,7 +129,7 @@ struct TForm::Events final : FormEvents {
     void Click(TImage& image)
     {
         if (image.OnClick)
-            Dispatch(*Form.native_, [&] { image.OnClick(&image); });
+            Dispatch(Form, [&] { image.OnClick(&image); });
     }
 
     TForm& Form;

@@ -3,11 +3,10 @@
 #include <functional>
 #include <string>
 
-class NativeWindow;
+class TForm;
 
-// Runs a handler bound from the design; a failure is shown in the window's error box, titled
-// with the application's title.
-void Dispatch(NativeWindow& window, const std::function<void()>& handler);
+// Runs a handler bound from the design; a failure is shown in the form's error box.
+void Dispatch(TForm& form, const std::function<void()>& handler);
 
 // Calls a handler bound from the design. When it throws, showFailure is given what went wrong and
 // the call returns: the program goes on, and no exception unwinds through the toolkit's frames.
