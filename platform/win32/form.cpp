@@ -92,12 +92,13 @@ LRESULT CALLBACK CentreBoxOnOwner(int code, WPARAM wParam, LPARAM lParam)
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(boxOwner, MONITOR_DEFAULTTONEAREST), &monitor);
         const RECT& work = monitor.rcWork;
-        const int width = own.right - own.left;
-        const int height = own.bottom - own.top;
-        const int left = std::clamp(
-            owner.left + (owner.right - owner.left - width) / 2, work.left, std::max(work.left, work.right - width));
-        const int top = std::clamp(
-            owner.top + (owner.bottom - owner.top - height) / 2, work.top, std::max(work.top, work.bottom - height));
+        // Along one axis: centred on the owner, kept inside the work area, its start first.
+        const auto centred = [](int ownerStart, int ownerEnd, int length, int workStart, int workEnd) {
+            return std::clamp(
+                ownerStart + (ownerEnd - ownerStart - length) / 2, workStart, std::max(workStart, workEnd - length));
+        };
+        const int left = centred(owner.left, owner.right, own.right - own.left, work.left, work.right);
+        const int top = centred(owner.top, owner.bottom, own.bottom - own.top, work.top, work.bottom);
         SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         UnhookWindowsHookEx(std::exchange(boxHook, nullptr));
         return 0;
