@@ -5,12 +5,13 @@
 //
 //   answer-watch WINDOW KEY...     KEY: a keysym name with modifiers, as "ctrl+v" or "End"
 
+#include "watch.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <poll.h>
 #include <string>
 #include <vector>
@@ -18,19 +19,6 @@
 namespace {
 
 constexpr double kPatience = 120; // seconds for one reply: a stalled window can take that long
-
-double Now()
-{
-    timespec t {};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-[[noreturn]] void Fail(const std::string& what)
-{
-    std::fprintf(stderr, "answer-watch: %s\n", what.c_str());
-    std::exit(1);
-}
 
 std::vector<KeyCode> KeysOf(Display* display, const std::string& stroke)
 {

@@ -11,6 +11,8 @@
 //
 // stdin commands, one a line: "enter" (press Enter, wait for the pixel to change), "quit".
 
+#include "watch.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,19 +41,6 @@ namespace {
 
 constexpr double kPatience = 60; // seconds for a program to show its face
 constexpr int kLeastSide = 32;
-
-double Now()
-{
-    timespec t {};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-[[noreturn]] void Fail(const std::string& what)
-{
-    std::fprintf(stderr, "face-watch: %s\n", what.c_str());
-    std::exit(1);
-}
 
 bool ignoredError = false;
 int IgnoreErrors(Display* /*display*/, XErrorEvent* /*error*/)
