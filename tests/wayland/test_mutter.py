@@ -9,14 +9,13 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
 from desktop import SHOWN_TITLE, wait_for
 from layout import CLIENT
 from pictures import ground
-from test_scaled import CLOSE, figures, x11_reference
+from test_scaled import assert_as_crisp_as_on_x11, x11_reference
 from x11 import LAUNCHER, StandInBrowser
 
 SETTINGS_SERVICE = "/usr/libexec/gsd-xsettings"
@@ -193,12 +192,7 @@ class OnMutter:
         size = tuple(side * X_SCALE for side in CLIENT)
         self.assertEqual(self.geometry()[2:], size)
         self.assertEqual((len(self.face[0]), len(self.face)), size)
-        shown = figures(self.face, self.reference, X_SCALE)
-        print(f"\nscale {self.scale}: lettering (largest step, on X11, distance) {shown}", file=sys.stderr)
-        for name, (step, reference_step, apart) in shown.items():
-            with self.subTest(name):
-                self.assertGreaterEqual(step, 0.95 * reference_step, shown)
-                self.assertLessEqual(apart, CLOSE, shown)
+        assert_as_crisp_as_on_x11(self, self.face, self.reference, X_SCALE)
 
     def test_mutters_frame_offers_only_close(self):
         actions = self.window_property("_NET_WM_ALLOWED_ACTIONS")

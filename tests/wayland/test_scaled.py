@@ -48,6 +48,16 @@ def figures(rows, reference, scale):
                    round(distance(rows, reference, box, scale), 2)) for name, box in LETTERING.items()}
 
 
+def assert_as_crisp_as_on_x11(test, face, reference, scale):
+    """Each piece of lettering steps as sharply as the reference's and lies close to it."""
+    shown = figures(face, reference, scale)
+    print(f"\n{test.id()}: lettering (largest step, on X11, distance) {shown}", file=sys.stderr)
+    for name, (step, reference_step, apart) in shown.items():
+        with test.subTest(name):
+            test.assertGreaterEqual(step, 0.95 * reference_step, shown)
+            test.assertLessEqual(apart, CLOSE, shown)
+
+
 def x11_reference(scale):
     """The window's face on an X11 desktop that tells its programs the scale's dpi."""
     desktop = Desktop()
@@ -153,12 +163,7 @@ class OnSway:
         self.assertLessEqual(abs(2 * top + height - LOGICAL_SIZE[1]), 1, (top, height))
 
     def test_the_lettering_is_as_crisp_as_on_x11(self):
-        shown = figures(self.face, self.reference, self.scale)
-        print(f"\nscale {self.scale}: lettering (largest step, on X11, distance) {shown}", file=sys.stderr)
-        for name, (step, reference_step, apart) in shown.items():
-            with self.subTest(name):
-                self.assertGreaterEqual(step, 0.95 * reference_step, shown)
-                self.assertLessEqual(apart, CLOSE, shown)
+        assert_as_crisp_as_on_x11(self, self.face, self.reference, self.scale)
 
     def test_a_typed_key_reaches_the_browser(self):
         self.assertTrue(wait_for(lambda: self.shown_window()["focused"]), "the window never took the focus")
