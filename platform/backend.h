@@ -41,6 +41,17 @@ struct PictureLayout {
 // of it. The form keeps it for as long as the window lives.
 struct FormLayout {
     std::vector<PictureLayout> Pictures; // bottom first
+
+    // The places among Pictures of those screen readers are told of as push buttons: the
+    // visible ones that take clicks, bottom first.
+    std::vector<std::size_t> PressablePictures() const
+    {
+        std::vector<std::size_t> places;
+        for (std::size_t place = 0; place < Pictures.size(); ++place)
+            if (Pictures[place].Visible && Pictures[place].TakesClicks)
+                places.push_back(place);
+        return places;
+    }
 };
 
 // --- What comes in: the neutral layer implements these, a backend reports to them ----------

@@ -125,15 +125,7 @@ public:
 private:
     // Asked for lazily: the toolkit may ask while the form is still taking in its design. Each by
     // its place among the layout's pictures.
-    std::vector<std::size_t> ClickablePictures() const
-    {
-        std::vector<std::size_t> pictures;
-        const auto& images = form_.Layout().Pictures;
-        for (std::size_t i = 0; i < images.size(); ++i)
-            if (images[i].Visible && images[i].TakesClicks)
-                pictures.push_back(i);
-        return pictures;
-    }
+    std::vector<std::size_t> ClickablePictures() const { return form_.Layout().PressablePictures(); }
 
     QAccessibleInterface* ButtonOf(std::size_t picture) const
     {

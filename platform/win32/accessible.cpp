@@ -495,10 +495,9 @@ private:
     std::vector<std::pair<const PictureLayout*, WPARAM>> Buttons() const
     {
         std::vector<std::pair<const PictureLayout*, WPARAM>> buttons;
-        const auto& images = form_.Layout().Pictures;
-        for (std::size_t i = 0; i < images.size(); ++i)
-            if (images[i].Visible && images[i].TakesClicks)
-                buttons.emplace_back(&images[i], i);
+        const FormLayout& layout = form_.Layout();
+        for (const std::size_t place : layout.PressablePictures())
+            buttons.emplace_back(&layout.Pictures[place], place);
         return buttons;
     }
 
