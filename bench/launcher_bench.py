@@ -340,9 +340,11 @@ def show(value, unit):
     return f"{value:.0f}" if unit == "" else f"{value:.1f} {unit}"
 
 
-def table(title, rows):
+def table(title, rows, beside="program | median | spread (p25-p75) | launcher / it"):
+    """A markdown table of measures; `beside` names the columns after the measure, the last that
+    of the per-round ratios."""
     print(f"\n### {title}\n")
-    print("| measure | program | median | spread (p25-p75) | launcher / it, per round (median, p25-p75) |")
+    print(f"| measure | {beside}, per round (median, p25-p75) |")
     print("|---|---|---|---|---|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
@@ -656,11 +658,7 @@ def paste_targets(targets, figures, platform):
 
 
 def print_pastes(title, figures):
-    print(f"\n### {title}\n")
-    print("| measure | paste | median | spread (p25-p75) | it / 10-byte paste, per round (median, p25-p75) |")
-    print("|---|---|---|---|---|")
-    for row in paste_rows(figures):
-        print("| " + " | ".join(row) + " |")
+    table(title, paste_rows(figures), "paste | median | spread (p25-p75) | it / 10-byte paste")
 
 
 def pastes(args, folder, order, targets, wine):
